@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds the game (installing the compiler and CMake if they are missing) and
+# starts it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. scripts/packages.sh
+
+ensure_packages cmake g++ make
+
+cmake -S . -B build -DTYURMA_BUILD_TESTS=OFF
+cmake --build build --target tyurma --parallel "$(nproc)"
+exec ./build/tyurma

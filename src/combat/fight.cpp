@@ -1,0 +1,170 @@
+#include "combat/fight.h"
+
+#include "combat/creature.h"
+#include "combat/loot.h"
+#include "combat/attacks.h"
+#include "combat/weapon.h"
+#include "commands/keywords.h"
+#include "items/item.h"
+#include "shell/console.h"
+
+namespace tyurma {
+
+namespace {
+
+void say(std::u16string_view text)
+{
+    writeText(text);
+    endLine();
+}
+
+[[noreturn]] void defeat(Creature& player)
+{
+    waitForKey();
+    clearScreen();
+    writeText(player.deathText);
+    say(u"\nТы проиграл. Конец игры.");
+    waitForKey();
+    endProgram();
+}
+
+void victory(Creature& player, Creature& enemy)
+{
+    waitForKey();
+    clearScreen();
+    writeText(enemy.deathText);
+    say(u"\nТы выиграл бой.");
+    waitForKey();
+    clearScreen();
+    lootCorpse(player, enemy);
+}
+
+void enemyReply(Creature& enemy, Creature& player)
+{
+    if (enemy.health < 1) {
+        return;
+    }
+    // An emptied pistol still fires at exactly zero; below zero the enemy
+    // falls back to its fists without a word.
+    if (enemy.currentWeapon->ammo < 0) {
+        enemy.currentWeapon = enemy.weapons[bareHands];
+    }
+    enemy.currentWeapon->attack(enemy, player);
+    waitForKey();
+}
+
+void showStatus(const Creature& player, const Creature& enemy)
+{
+    writeText(player.name);
+    writeText(u": ");
+    writeNumber(player.health);
+    writeText(u" ЕЗ\t\t");
+    writeText(enemy.name);
+    writeText(u": ");
+    writeNumber(enemy.health);
+    say(u" ЕЗ");
+}
+
+struct Medkits {
+    int count = 0;
+    Item* first = nullptr;
+};
+
+Medkits findMedkits(const Creature& player)
+{
+    Medkits found;
+    for (Item* item : player.items) {
+        if (item && containsWord(item->name, u"аптечка")) {
+            if (!found.first) {
+                found.first = item;
+            }
+            ++found.count;
+        }
+    }
+    return found;
+}
+
+// The first option is labelled with the Latin letter a, unlike the others.
+void showMenu(const Creature& player, const Medkits& medkits)
+{
+    const Weapon& weapon = *player.currentWeapon;
+    writeText(u"a) ");
+    writeText(weapon.actionLabel);
+    if (!containsAny(weapon.name, u"заточ", u"кулак")) {
+        writeText(u" (");
+        writeNumber(weapon.ammo);
+        writeText(u")");
+    }
+    endLine();
+    say(u"б) Ударить ногой");
+    say(u"в) Сменить оружие");
+    if (medkits.count > 0) {
+        writeText(u"г) Использовать аптечку (");
+        writeNumber(medkits.count);
+        say(u").");
+    }
+}
+
+}  // namespace
+
+void fight(Creature& player, Creature& enemy)
+{
+    say(enemy.introText);
+    say(player.introText);
+    waitForKey();
+    if (player.health < 1) {
+        defeat(player);
+    }
+    if (enemy.health < 1) {
+        victory(player, enemy);
+        return;
+    }
+
+    for (;;) {
+        clearScreen();
+        showStatus(player, enemy);
+        const Medkits medkits = findMedkits(player);
+        showMenu(player, medkits);
+
+        const int choice = readChar();
+        switch (choice) {
+        case endOfInput:
+            // Nobody is left to answer the menu.
+            endLine();
+            endProgram();
+        case u'а':
+            player.currentWeapon->attack(player, enemy);
+            enemyReply(enemy, player);
+            break;
+        case u'б':
+            kickAttack(player, enemy);
+            enemyReply(enemy, player);
+            break;
+        case u'в':
+            chooseWeapon(player);
+            break;
+        case u'г':
+            if (medkits.count > 0) {
+                medkits.first->use(*medkits.first);
+            } else {
+                say(u"У тебя нет аптечек.");
+            }
+            break;
+        default:
+            say(u"Такой команды нет. Нажми Enter.");
+            waitForKey();
+            break;
+        }
+        skipChar();
+
+        if (player.health < 1) {
+            defeat(player);
+        }
+        if (enemy.health < 1) {
+            victory(player, enemy);
+            return;
+        }
+    }
+}
+
+}  // namespace tyurma

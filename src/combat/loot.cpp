@@ -1,0 +1,99 @@
+#include "combat/loot.h"
+
+#include <cstddef>
+#include <cstdint>
+
+#include "combat/creature.h"
+#include "combat/weapon.h"
+#include "shell/console.h"
+#include "world/room.h"
+#include "world/scene.h"
+
+namespace tyurma {
+
+namespace {
+
+// A weapon that nobody takes goes with its owner; the shared fists stay.
+void destroyCreature(Creature* creature)
+{
+    for (Weapon* weapon : creature->weapons) {
+        if (weapon && weapon != fists) {
+            delete weapon;
+        }
+    }
+    delete creature;
+}
+
+}  // namespace
+
+void chooseWeapon(Creature& creature)
+{
+    clearScreen();
+    writeText(u"Чем хочешь вооружиться?");
+    endLine();
+    for (std::int32_t i = 0; i < weaponSlotCount; ++i) {
+        if (const Weapon* weapon = creature.weapons[static_cast<std::size_t>(i)]) {
+            writeNumber(weapon->kind);
+            writeText(u") ");
+            writeText(weapon->name);
+        } else {
+            writeNumber(i);
+            writeText(u") -Пусто-");
+        }
+        endLine();
+    }
+
+    std::int32_t slot = -1;
+    if (!readNumber(slot) || slot < 0 || slot >= weaponSlotCount) {
+        writeText(u"Такого вооружения у тебя нет.");
+    } else if (Weapon* chosen = creature.weapons[static_cast<std::size_t>(slot)]) {
+        creature.currentWeapon = chosen;
+        writeText(u"Теперь ты вооружён: ");
+        writeText(chosen->name);
+        writeText(u". Нажми Enter.");
+    } else {
+        writeText(u"Этот слот пока пуст.");
+    }
+    endLine();
+    // The line end after the number; the Enter asked for above is taken by
+    // the fight at the end of the turn.
+    skipChar();
+}
+
+void lootCorpse(Creature& player, Creature& enemy)
+{
+    Weapon* loot = enemy.currentWeapon;
+    const auto kind = static_cast<std::size_t>(loot->kind);
+    Weapon* own = player.weapons.at(kind);
+
+    if (!own) {
+        player.weapons[kind] = loot;
+        writeText(u"Ты забрал с тела ");
+        writeText(enemy.name);
+        writeText(u"а: ");
+        writeText(loot->name);
+        endLine();
+        enemy.weapons[kind] = nullptr;
+        enemy.currentWeapon = nullptr;
+    } else if (loot->ammo != 0) {
+        own->ammo += loot->ammo;
+        writeText(u"Ты забрал с тела ");
+        writeText(enemy.name);
+        writeText(u"а ");
+        writeNumber(loot->ammo);
+        writeText(u" патронов для ");
+        writeText(loot->name);
+        writeText(u"а");
+        endLine();
+        enemy.weapons[kind] = nullptr;
+        delete loot;
+        enemy.currentWeapon = nullptr;
+    }
+
+    destroyCreature(&enemy);
+    player.room->occupant = nullptr;
+    waitForKey();
+    showScene(player);
+}
+
+}  // namespace tyurma

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace tyurma {
+
+struct Creature;
+
+// One blow or one shot of the attacker against the defender.
+using AttackRoutine = void (*)(Creature& attacker, Creature& defender);
+
+// The kind of a weapon is also the index of the creature's weapon slot that
+// holds it.
+using WeaponKind = std::int32_t;
+inline constexpr WeaponKind bareHands = 0;  // fists, fangs
+inline constexpr WeaponKind blade = 1;
+inline constexpr WeaponKind firearm = 2;
+
+struct Weapon {
+    // The attack routine follows from kind and name and is never changed.
+    Weapon(std::u16string name, std::u16string description, std::u16string actionLabel,
+           std::int32_t damage, std::int32_t ammo, bool automatic, WeaponKind kind);
+
+    std::u16string name;         // masculine, ends in a consonant: messages append "а"
+    std::u16string description;  // flavour only, never shown
+    std::u16string actionLabel;  // first option of the fight menu while in hand
+    std::int32_t damage;         // a hit deals damage/2 plus a roll below damage/2
+    std::int32_t ammo;           // may fall below zero
+    bool automatic;              // bursts of five instead of single shots
+    WeaponKind kind;
+    AttackRoutine attack;
+};
+
+// Shared by every creature in weapon slot 0; exists before anything else of
+// the game and is never destroyed.
+extern Weapon* const fists;
+
+// The weapons the enemies carry, made by buildRoster.
+extern Weapon* shiv;
+extern Weapon* patrolParabellum;
+extern Weapon* dozingParabellum;
+extern Weapon* doorParabellum;
+
+void buildRoster();
+
+}  // namespace tyurma

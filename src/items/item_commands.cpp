@@ -1,0 +1,129 @@
+#include "items/item_commands.h"
+
+#include <array>
+#include <cstddef>
+
+#include "combat/creature.h"
+#include "commands/keywords.h"
+#include "items/item.h"
+#include "shell/console.h"
+#include "world/room.h"
+#include "world/scene.h"
+
+namespace tyurma {
+
+namespace {
+
+void say(std::u16string_view message)
+{
+    writeText(message);
+    endLine();
+}
+
+void sayUnderScene(std::u16string_view message)
+{
+    showScene(*player);
+    say(message);
+}
+
+template <std::size_t N>
+Item** firstNamed(std::array<Item*, N>& slots, const std::u16string& line)
+{
+    for (Item*& slot : slots) {
+        if (slot && namesItem(line, *slot)) {
+            return &slot;
+        }
+    }
+    return nullptr;
+}
+
+template <std::size_t N>
+int firstEmpty(const std::array<Item*, N>& slots)
+{
+    for (std::size_t i = 0; i < N; ++i) {
+        if (!slots[i]) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
+void takeItem(const std::u16string& line)
+{
+    // A key or a medkit may be taken while one of its kind is held already;
+    // only a held item of another kind is refused as a duplicate.
+    bool heldItemNamed = false;
+    for (Item* held : player->items) {
+        if (!held || !namesItem(line, *held)) {
+            continue;
+        }
+        heldItemNamed = true;
+        if (containsAny(line, u"ключ", u"аптечк")) {
+            break;
+        }
+        sayUnderScene(u"У тебя уже это есть.");
+    }
+
+    Room& room = *player->room;
+    if (Item** floorSlot = firstNamed(room.items, line)) {
+        const int slot = firstEmpty(player->items);
+        if (slot < 0) {
+            sayUnderScene(u"У тебя нет места в инвентаре.");
+            return;
+        }
+        Item* item = *floorSlot;
+        player->items[static_cast<std::size_t>(slot)] = item;
+        *floorSlot = nullptr;
+        item->slotIndex = slot;
+        showScene(*player);
+        writeText(u"Ты взял предмет: ");
+        say(item->name);
+        return;
+    }
+
+    if (!heldItemNamed) {
+        sayUnderScene(u"Здесь этого нет.");
+    }
+}
+
+void dropItem(const std::u16string& line)
+{
+    Item** heldSlot = firstNamed(player->items, line);
+    if (!heldSlot) {
+        say(u"У тебя этого нет.");
+        return;
+    }
+    Room& room = *player->room;
+    const int slot = firstEmpty(room.items);
+    if (slot < 0) {
+        say(u"Здесь уже нет места.");
+        return;
+    }
+    Item* item = *heldSlot;
+    writeText(u"Ты бросил предмет: ");
+    say(item->name);
+    room.items[static_cast<std::size_t>(slot)] = item;
+    item->slotIndex = 0;
+    *heldSlot = nullptr;
+}
+
+void lookAtItem(const std::u16string& line)
+{
+    // A held item and one on the floor may both answer, the held one first.
+    bool found = false;
+    if (Item** held = firstNamed(player->items, line)) {
+        say((*held)->description);
+        found = true;
+    }
+    if (Item** onFloor = firstNamed(player->room->items, line)) {
+        say((*onFloor)->description);
+        return;
+    }
+    if (!found) {
+        say(u"Здесь этого нет.");
+    }
+}
+
+}  // namespace tyurma

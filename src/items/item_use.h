@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+namespace tyurma {
+
+struct Item;
+
+// Handler of the use command: uses the first held item the line names.
+void useItem(const std::u16string& line);
+
+// Heals the player by up to 20, never above his starting health, and uses
+// the medkit up; at full health it keeps the medkit.
+void useMedkit(Item& medkit);
+
+// Opens the locked cell from the corridor in front of it and uses the key up.
+void useKey(Item& key);
+
+}  // namespace tyurma

@@ -1,0 +1,59 @@
+#pragma once
+
+// The only door between the game and the user. Every word the game says or
+// hears goes through these operations; nothing else in the game touches the
+// standard streams or the operating system.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tyurma {
+
+// What readChar yields when no character can be read any more. It lies
+// outside the range of UTF-16 code units, so it equals no character.
+inline constexpr int endOfInput = -1;
+
+// Prepares the console for the game's text (code page, terminal modes).
+void initConsole();
+
+// Writes the text as it stands; no line end is added. May stay pending.
+void writeText(std::u16string_view text);
+
+// Writes n in plain decimal, with a leading "-" when negative.
+void writeNumber(std::int32_t n);
+
+// Writes one line feed and flushes everything pending.
+void endLine();
+
+// Flushes, then reads up to the next line feed, which is consumed and not
+// part of the line. Returns false only when the input had ended before any
+// character; a last line without its line feed still counts as read.
+bool readLine(std::u16string& line);
+
+// Flushes, then takes exactly one character (a line feed included).
+// Returns endOfInput once the input has ended.
+int readChar();
+
+// Flushes, then takes one character and throws it away. Does nothing at the
+// end of input.
+void skipChar();
+
+// Flushes, skips white space, then reads an optional sign and decimal digits.
+// What follows the number stays unread. When no number can be read (no digit,
+// or a value outside the signed 32-bit range) it returns false, leaves n as
+// it was, and discards the rest of the line up to, not including, its line
+// feed, so that the caller's next read does not trip over the same garbage.
+bool readNumber(std::int32_t& n);
+
+// Leaves an empty screen with the cursor at its top left.
+void clearScreen();
+
+// Tells the user to press a key and waits for one key press, when there is a
+// keyboard to press; pending output is flushed first.
+void waitForKey();
+
+// Flushes pending output and ends the process with exit status 0.
+[[noreturn]] void endProgram();
+
+}  // namespace tyurma

@@ -1,0 +1,53 @@
+#pragma once
+
+// The seam between the console operations and the platform. Each platform has
+// one backend file that implements ConsoleDevice; the console operations keep
+// the platform-independent rules (line handling, numbers, look-ahead) on top.
+
+#include <string_view>
+
+namespace tyurma {
+
+class ConsoleDevice {
+public:
+    ConsoleDevice() = default;
+    ConsoleDevice(const ConsoleDevice&) = delete;
+    ConsoleDevice& operator=(const ConsoleDevice&) = delete;
+    virtual ~ConsoleDevice() = default;
+
+    // Selects the encoding and anything else the platform needs before the
+    // first character is written or read.
+    virtual void init() = 0;
+
+    // Queues UTF-16 text for output; it may stay pending until flush().
+    virtual void write(std::u16string_view text) = 0;
+
+    // Pushes all pending output to the user.
+    virtual void flush() = 0;
+
+    // The next UTF-16 code unit of the input (0..0xFFFF), or endOfInput once
+    // the input has ended, and on every call after that.
+    virtual int readUnit() = 0;
+
+    // Leaves an empty screen with the cursor at its top left; pending output
+    // is flushed first.
+    virtual void clearScreen() = 0;
+
+    // Tells the user to press a key and waits for one key press where there
+    // is a keyboard; pending output is flushed first.
+    virtual void waitForKey() = 0;
+
+    // Ends the process with exit status 0; pending output was already
+    // flushed by the caller.
+    [[noreturn]] virtual void exitProgram() = 0;
+};
+
+// The backend of the platform the game was built for.
+ConsoleDevice& platformConsole();
+
+// Routes the console operations to another device, or back to the platform's
+// own one when given nullptr. Any character already looked ahead at is
+// forgotten.
+void useConsoleDevice(ConsoleDevice* device);
+
+}  // namespace tyurma

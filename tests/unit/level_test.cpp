@@ -63,10 +63,18 @@ TEST_F(Level, PassagesLinkTheFloorAsDrawn)
         EXPECT_EQ(l.room->east, l.east);
         EXPECT_EQ(l.room->west, l.west);
         // Every passage can be walked back.
-        if (l.north) EXPECT_EQ(l.north->south, l.room);
-        if (l.south) EXPECT_EQ(l.south->north, l.room);
-        if (l.east) EXPECT_EQ(l.east->west, l.room);
-        if (l.west) EXPECT_EQ(l.west->east, l.room);
+        if (l.north) {
+            EXPECT_EQ(l.north->south, l.room);
+        }
+        if (l.south) {
+            EXPECT_EQ(l.south->north, l.room);
+        }
+        if (l.east) {
+            EXPECT_EQ(l.east->west, l.room);
+        }
+        if (l.west) {
+            EXPECT_EQ(l.west->east, l.room);
+        }
     }
 }
 

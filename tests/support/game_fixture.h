@@ -1,0 +1,63 @@
+#pragma once
+
+// Fixtures that put the game into a prepared state: either the whole prison
+// floor as the game builds it, or a bare room with nothing but what a test
+// lays into it. The random source is rewound either way.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "combat/attacks.h"
+#include "combat/creature.h"
+#include "combat/weapon.h"
+#include "fake_console.h"
+#include "items/item.h"
+#include "shell/game.h"
+#include "world/room.h"
+
+namespace tyurma::test {
+
+class WorldTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        randomState = 1;
+        buildWorld();
+    }
+
+    // Takes the enemy out of the way without a fight.
+    static void removeOccupant(Room* room) { room->occupant = nullptr; }
+};
+
+// The player alone in a room with empty texts, so that a scene is short:
+// the cleared screen, an empty line for the picture, the health line, an
+// empty line, and two empty lines for the name and description.
+class BareRoomTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        randomState = 1;
+        room = new Room(u"", u"", u"");
+        player = new Creature(u"Торнвальд", u"Торнвальд готовится к бою.", u"конец", 60, 10, 10,
+                              fists);
+        player->room = room;
+    }
+
+    void TearDown() override
+    {
+        delete player;
+        player = nullptr;
+        delete room;
+    }
+
+    static std::string scene(const std::string& floorLines = "", int health = 60)
+    {
+        return std::string(kClear) + "\nТекущее здоровье: " + std::to_string(health) + "\n\n\n\n" +
+               floorLines;
+    }
+
+    Room* room = nullptr;
+};
+
+}  // namespace tyurma::test

@@ -1,0 +1,336 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "combat/attacks.h"
+#include "combat/fight.h"
+#include "combat/loot.h"
+#include "game_fixture.h"
+#include "world/level.h"
+
+namespace tyurma::test {
+namespace {
+
+TEST(NextRandom, StartsFromOneAndIsNeverSeeded)
+{
+    randomState = 1;
+    const std::vector<int> expected = {41, 18467, 6334, 26500, 19169, 15724, 11478, 29358};
+    std::vector<int> drawn;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        drawn.push_back(nextRandom());
+    }
+    EXPECT_EQ(drawn, expected);
+}
+
+TEST(AttackChoice, FollowsKindAndTheExactNameOfFangs)
+{
+    struct Case {
+        const char16_t* name;
+        WeaponKind kind;
+        AttackRoutine attack;
+    };
+    const Case cases[] = {
+        {u"клыки", bareHands, biteAttack},   {u"Клыки", bareHands, punchAttack},
+        {u"клыки ", bareHands, punchAttack}, {u"клыкиии", bareHands, punchAttack},
+        {u"кулаки", bareHands, punchAttack}, {u"клыки", blade, shivAttack},
+        {u"заточка", blade, shivAttack},     {u"парабеллум", firearm, firearmAttack},
+        {u"клыки", 3, firearmAttack},        {u"ружьё", 5, firearmAttack},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Weapon(c.name, u"", u"", 4, 0, false, c.kind).attack, c.attack)
+            << "kind " << c.kind;
+    }
+}
+
+// Two fighters with numbers a test sets; the random source starts at 1, so
+// the first draws are 41 and 18467.
+class Attack : public ::testing::Test {
+protected:
+    void SetUp() override { randomState = 1; }
+
+    Weapon gun{u"парабеллум", u"", u"", 10, 10, false, firearm};
+    Weapon blade_{u"заточка", u"", u"", 6, 0, false, blade};
+    Creature attacker{u"Торнвальд", u"", u"", 60, 10, 10, fists};
+    Creature defender{u"Охранник", u"", u"", 15, 4, 6, fists};
+    FakeConsole console;
+};
+
+TEST_F(Attack, MeleeHitsUnlessTheRollModuloTheSkillSpreadIsZero)
+{
+    struct Case {
+        AttackRoutine attack;
+        int attackerSkill;
+        int defenderSkill;
+        const char* line;
+        int health;
+    };
+    // 41 % 8 = 1 hits; 41 % 41 = 0 misses; a spread below 2 never hits.
+    const Case cases[] = {
+        {punchAttack, 10, 2, "Торнвальд бьёт Охранника кулаком и наносит ему 3 единиц урона.\n", 12},
+        {punchAttack, 43, 2, "Торнвальд пытается ударить Охранника, но тот блокирует удар.\n", 15},
+        {punchAttack, 5, 4, "Торнвальд пытается ударить Охранника, но тот блокирует удар.\n", 15},
+        {punchAttack, 4, 4, "Торнвальд пытается ударить Охранника, но тот блокирует удар.\n", 15},
+        {punchAttack, 2, 10, "Торнвальд пытается ударить Охранника, но тот блокирует удар.\n", 15},
+        {kickAttack, 10, 2, "Торнвальд бьёт Охранника ногой и наносит ему 3 единиц урона.\n", 12},
+        {kickAttack, 43, 2, "Торнвальд пытается ударить Охранника ногой, но тот блокирует удар.\n",
+         15},
+        {biteAttack, 10, 2, "Торнвальд кусает Охранника и наносит ему 3 единиц урона.\n", 12},
+        {biteAttack, 43, 2,
+         "Торнвальд пытается укусить Охранника, но тот обрасывает его от себя.\n", 15},
+    };
+    for (const Case& c : cases) {
+        randomState = 1;
+        console.clearOutput();
+        attacker.skill = c.attackerSkill;
+        defender.skill = c.defenderSkill;
+        defender.health = 15;
+        c.attack(attacker, defender);
+        EXPECT_EQ(console.output(), c.line);
+        EXPECT_EQ(defender.health, c.health);
+        EXPECT_EQ(nextRandom(), 6334) << "every attack draws exactly twice";
+    }
+}
+
+TEST_F(Attack, DamageRollsFromHalfTheWeaponsDamage)
+{
+    // 18467 % 3 = 2: the shiv deals 3 + 2; the kick ignores the weapon in hand.
+    attacker.currentWeapon = &blade_;
+    shivAttack(attacker, defender);
+    EXPECT_EQ(console.output(), "Торнвальд бьёт Охранника заточкой и наносит ему 5 единиц урона.\n");
+    EXPECT_EQ(defender.health, 10);
+
+    randomState = 1;
+    attacker.currentWeapon = &gun;
+    console.clearOutput();
+    kickAttack(attacker, defender);
+    EXPECT_EQ(console.output(), "Торнвальд бьёт Охранника ногой и наносит ему 3 единиц урона.\n");
+    EXPECT_EQ(defender.health, 7);
+}
+
+TEST_F(Attack, HealthMayFallBelowZeroAndTheFullDamageIsReported)
+{
+    attacker.currentWeapon = &gun;  // 5 + 18467 % 5 = 7
+    defender.health = 2;
+    firearmAttack(attacker, defender);
+    EXPECT_EQ(console.output(),
+              "Торнвальд стреляет из парабеллума в Охранника и наносит ему 7 единиц урона.\n");
+    EXPECT_EQ(defender.health, -5);
+}
+
+TEST_F(Attack, FirearmSpendsCartridgesOnlyOnAHitAndNeverRefusesToFire)
+{
+    struct Case {
+        int marksmanship;
+        bool automatic;
+        int ammo;
+        const char* line;
+        int ammoAfter;
+    };
+    const Case cases[] = {
+        {10, false, 0,
+         "Торнвальд стреляет из парабеллума в Охранника и наносит ему 7 единиц урона.\n", -1},
+        {41, false, 0, "Торнвальд стреляет из парабеллума в Охранника, но промахивается.\n", 0},
+        {10, true, 3,
+         "Торнвальд выпускает очередь из парабеллума в Охранника и наносит ему 7 единиц урона.\n",
+         -2},
+        {41, true, 3,
+         "Торнвальд выпускает очередь из парабеллума в Охранника, но промахивается.\n", 3},
+    };
+    for (const Case& c : cases) {
+        randomState = 1;
+        console.clearOutput();
+        gun.automatic = c.automatic;
+        gun.ammo = c.ammo;
+        attacker.currentWeapon = &gun;
+        attacker.marksmanship = c.marksmanship;
+        attacker.skill = 0;  // skills play no part in shooting
+        firearmAttack(attacker, defender);
+        EXPECT_EQ(console.output(), c.line);
+        EXPECT_EQ(gun.ammo, c.ammoAfter);
+    }
+}
+
+// A fight in a room of the real floor, the player alone with the enemy there.
+class Fight : public WorldTest {
+protected:
+    // Runs the fight of the room on the given input; true if the game ended.
+    bool fightIn(Room* room, const std::string& input)
+    {
+        player->room = room;
+        console = std::make_unique<FakeConsole>(input);
+        try {
+            fight(*player, *room->occupant);
+        } catch (const ProgramExit&) {
+            return true;
+        }
+        return false;
+    }
+
+    std::string output() const { return console->output(); }
+
+    std::unique_ptr<FakeConsole> console;
+};
+
+TEST_F(Fight, LosingEndsTheGameAfterTheDeathText)
+{
+    // A zombie that can hit: the player's punch misses at spread 1, the
+    // zombie's shiv hits (6334 % 29 = 12) for 3 + 26500 % 3 = 4.
+    zombieCellmate->skill = 30;
+    player->health = 1;
+    ASSERT_TRUE(fightIn(startingCell, "а\n"));
+    EXPECT_EQ(output(),
+              "Зомби издаёт рёв и бросается на тебя, вытянув вперёд руки.\n"
+              "Торнвальд готовится к бою.\n" +
+                  std::string(kWait) + kClear +
+                  "Торнвальд: 1 ЕЗ\t\tЗомби-сокамерник: 10 ЕЗ\n"
+                  "a) ударить кулаком\n"
+                  "б) Ударить ногой\n"
+                  "в) Сменить оружие\n"
+                  "Торнвальд пытается ударить Зомби-сокамерника, но тот блокирует удар.\n"
+                  "Зомби-сокамерник бьёт Торнвальда заточкой и наносит ему 4 единиц урона.\n" +
+                  kWait + kWait + kClear +
+                  "Не выдержав ранений, Торнвальд, захлёбываясь кровью, падает на пол.\n"
+                  "Ты проиграл. Конец игры.\n" +
+                  kWait);
+    EXPECT_EQ(player->health, -3);
+}
+
+TEST_F(Fight, AnEmptiedPistolFiresOnceMoreThenTheGuardFallsBackToHisFists)
+{
+    removeOccupant(startingCell);
+    patrolParabellum->ammo = 0;
+    // Kick, the guard hits (6334 % 6 = 4); kick, the guard now punches.
+    EXPECT_TRUE(fightIn(lowerCorridor3, "б\nб\n"));
+    EXPECT_EQ(patrolParabellum->ammo, -1);
+    EXPECT_EQ(patrolGuard->currentWeapon, fists);
+    const std::string out = output();
+    const auto shot = out.find("Охранник стреляет из парабеллума в Торнвальда и наносит ему ");
+    const auto punch = out.find("Охранник пытается ударить Торнвальда, но тот блокирует удар.\n");
+    ASSERT_NE(shot, std::string::npos);
+    ASSERT_NE(punch, std::string::npos);
+    EXPECT_LT(shot, punch);
+    // The end of input at the menu ends the game with a line end.
+    const std::string end = "в) Сменить оружие\n\n";
+    ASSERT_GE(out.size(), end.size());
+    EXPECT_EQ(out.substr(out.size() - end.size()), end);
+}
+
+TEST_F(Fight, MenuCountsMedkitsAndUsesTheFirst)
+{
+    removeOccupant(startingCell);
+    Item* first = makeMedkit();
+    Item* second = makeMedkit();
+    first->slotIndex = 1;
+    second->slotIndex = 2;
+    player->items[1] = first;
+    player->items[2] = second;
+    player->health = 50;
+    player->weapons[firearm] = dozingParabellum;  // no label: only the count shows
+    player->currentWeapon = dozingParabellum;
+    ASSERT_TRUE(fightIn(lowerCorridor3, "г\n"));
+    const std::string menu = "Торнвальд: 50 ЕЗ\t\tОхранник: 15 ЕЗ\n"
+                             "a)  (10)\n"
+                             "б) Ударить ногой\n"
+                             "в) Сменить оружие\n"
+                             "г) Использовать аптечку (2).\n";
+    EXPECT_NE(output().find(menu + kClear + "Ты восстановил 10 единиц здоровья.\n" + kWait),
+              std::string::npos);
+    EXPECT_EQ(player->items[1], nullptr);
+    EXPECT_EQ(player->items[2], second);
+    EXPECT_NE(output().find("г) Использовать аптечку (1).\n"), std::string::npos);
+}
+
+TEST_F(Fight, AnEnemyAlreadyDeadIsBeatenAtOnce)
+{
+    zombieCellmate->health = 0;
+    EXPECT_FALSE(fightIn(startingCell, ""));
+    EXPECT_EQ(startingCell->occupant, nullptr);
+    EXPECT_EQ(player->weapons[blade], shiv);
+    EXPECT_EQ(output().rfind("Зомби издаёт рёв и бросается на тебя, вытянув вперёд руки.\n"
+                             "Торнвальд готовится к бою.\n" +
+                                 std::string(kWait) + kWait + kClear +
+                                 "Мощный удар отбрасывает зомби к стене и он, кашляя кровью, "
+                                 "сползает на пол. Он\nбольше не шевелится.\nТы выиграл бой.\n" +
+                                 kWait + kClear + "Ты забрал с тела Зомби-сокамерника: заточка\n" +
+                                 kWait + kClear,
+                             0),
+              0u);
+}
+
+// Looting on prepared corpses: the player arrives with or without a pistol.
+class Loot : public WorldTest {
+protected:
+    void SetUp() override
+    {
+        WorldTest::SetUp();
+        removeOccupant(startingCell);
+        player->room = lowerCorridor3;
+        patrolGuard->health = 0;
+    }
+
+    std::string loot()
+    {
+        FakeConsole console;
+        lootCorpse(*player, *patrolGuard);
+        const std::string& out = console.output();
+        return out.substr(0, out.find(kWait));
+    }
+};
+
+TEST_F(Loot, TakesTheWeaponIntoAnEmptySlot)
+{
+    patrolParabellum->ammo = -1;
+    EXPECT_EQ(loot(), "Ты забрал с тела Охранника: парабеллум\n");
+    EXPECT_EQ(player->weapons[firearm], patrolParabellum);
+    EXPECT_EQ(patrolParabellum->ammo, -1);
+    EXPECT_EQ(player->currentWeapon, fists);
+    EXPECT_EQ(lowerCorridor3->occupant, nullptr);
+}
+
+TEST_F(Loot, PoursCartridgesIntoTheWeaponOfTheSameKind)
+{
+    struct Case {
+        int theirs;
+        int mine;
+        const char* message;
+        int after;
+    };
+    const Case cases[] = {
+        {10, 3, "Ты забрал с тела Охранника 10 патронов для парабеллума\n", 13},
+        {-1, 3, "Ты забрал с тела Охранника -1 патронов для парабеллума\n", 2},
+        {0, 3, "", 3},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        player->weapons[firearm] = doorParabellum;
+        doorParabellum->ammo = c.mine;
+        patrolParabellum->ammo = c.theirs;
+        EXPECT_EQ(loot(), c.message);
+        EXPECT_EQ(doorParabellum->ammo, c.after);
+        EXPECT_EQ(player->weapons[firearm], doorParabellum);
+    }
+}
+
+TEST_F(Loot, LeavesAPistolGivenUpForTheFists)
+{
+    patrolGuard->currentWeapon = fists;
+    EXPECT_EQ(loot(), "");
+    EXPECT_EQ(player->weapons[firearm], nullptr);
+}
+
+TEST_F(Loot, ShowsTheSceneWithTheCorpseAfterAWait)
+{
+    FakeConsole console;
+    lootCorpse(*player, *patrolGuard);
+    const std::string& out = console.output();
+    const std::string tail = std::string(kWait) + kClear;
+    ASSERT_NE(out.find(tail), std::string::npos);
+    EXPECT_NE(out.find("Коридор.\nВоздух здесь гуляет по стенам\nЗдесь лежит труп: Охранник\n",
+                       out.find(tail)),
+              std::string::npos);
+}
+
+}  // namespace
+}  // namespace tyurma::test

@@ -1,0 +1,256 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game_fixture.h"
+#include "items/item_commands.h"
+#include "items/item_use.h"
+#include "world/level.h"
+
+namespace tyurma::test {
+namespace {
+
+Item* makeKey()
+{
+    Item* key = new Item(u"жёлтый ключ", u"ключ", u"На брелке надпись: \"Камера №1\".",
+                         u"Здесь лежит ключ.");
+    key->use = useKey;
+    return key;
+}
+
+// An item of a third kind, which the game itself does not have: the take
+// command treats held items of such kinds differently.
+Item* makeLamp()
+{
+    return new Item(u"фонарь", u"фонар", u"Светит.", u"Здесь лежит фонарь.");
+}
+
+using TakeItem = BareRoomTest;
+
+TEST_F(TakeItem, MovesTheItemIntoTheLowestEmptySlotAndRedrawsWithoutIt)
+{
+    Item* first = makeMedkit();
+    Item* second = makeMedkit();
+    room->items[1] = first;
+    room->items[2] = second;
+    FakeConsole console;
+
+    takeItem(u"возьми аптечку");
+    EXPECT_EQ(console.output(), scene("Здесь лежит аптечка.\n") + "Ты взял предмет: аптечка\n");
+    EXPECT_EQ(player->items[0], first);
+    EXPECT_EQ(first->slotIndex, 0);
+    EXPECT_EQ(room->items[1], nullptr);
+
+    // Holding one medkit does not stop taking the other.
+    console.clearOutput();
+    takeItem(u"подбери аптечку");
+    EXPECT_EQ(console.output(), scene() + "Ты взял предмет: аптечка\n");
+    EXPECT_EQ(player->items[1], second);
+    EXPECT_EQ(second->slotIndex, 1);
+}
+
+TEST_F(TakeItem, RefusesWhenTheInventoryIsFull)
+{
+    player->items = {makeKey(), makeMedkit(), makeMedkit()};
+    const auto held = player->items;
+    Item* onFloor = makeMedkit();
+    room->items[0] = onFloor;
+    FakeConsole console;
+
+    takeItem(u"возьми аптечку");
+    EXPECT_EQ(console.output(),
+              scene("Здесь лежит аптечка.\n") + "У тебя нет места в инвентаре.\n");
+    EXPECT_EQ(player->items, held);
+    EXPECT_EQ(room->items[0], onFloor);
+}
+
+TEST_F(TakeItem, SaysNothingForAHeldKeyOrMedkitThatIsNotOnTheFloor)
+{
+    player->items[1] = makeKey();
+    FakeConsole console;
+    takeItem(u"возьми ключ");
+    EXPECT_EQ(console.output(), "");
+}
+
+TEST_F(TakeItem, AnswersUnderTheSceneWhenNothingNamedIsThere)
+{
+    room->items[0] = makeKey();
+    FakeConsole console;
+    takeItem(u"возьми аптечку");
+    EXPECT_EQ(console.output(), scene("Здесь лежит ключ.\n") + "Здесь этого нет.\n");
+}
+
+TEST_F(TakeItem, TakesOnlyTheItemInTheLowerFloorSlot)
+{
+    Item* key = makeKey();
+    Item* medkit = makeMedkit();
+    room->items[0] = medkit;
+    room->items[1] = key;
+    FakeConsole console;
+    takeItem(u"возьми ключ и аптечку");
+    EXPECT_EQ(player->items[0], medkit);
+    EXPECT_EQ(player->items[1], nullptr);
+    EXPECT_EQ(room->items[1], key);
+}
+
+TEST_F(TakeItem, CallsAHeldItemOfAnotherKindADuplicateAndStillTakesFromTheFloor)
+{
+    player->items[0] = makeLamp();
+    Item* medkit = makeMedkit();
+    room->items[2] = medkit;
+    FakeConsole console;
+
+    takeItem(u"возьми фонарь");
+    EXPECT_EQ(console.output(), scene("Здесь лежит аптечка.\n") + "У тебя уже это есть.\n");
+
+    console.clearOutput();
+    takeItem(u"возьми фонарь и аптечк");  // names the medkit too, so no duplicate talk
+    EXPECT_EQ(console.output(), scene() + "Ты взял предмет: аптечка\n");
+    EXPECT_EQ(player->items[1], medkit);
+}
+
+using DropItem = BareRoomTest;
+
+TEST_F(DropItem, FillsTheLowestEmptyFloorSlotWithoutRedrawing)
+{
+    Item* key = makeKey();
+    Item* stays = makeMedkit();
+    key->slotIndex = 2;
+    player->items[2] = key;
+    room->items[1] = stays;
+    FakeConsole console;
+
+    dropItem(u"брось ключ");
+    EXPECT_EQ(console.output(), "Ты бросил предмет: жёлтый ключ\n");
+    EXPECT_EQ(room->items[0], key);
+    EXPECT_EQ(room->items[1], stays);
+    EXPECT_EQ(player->items[2], nullptr);
+    EXPECT_EQ(key->slotIndex, 0);
+}
+
+TEST_F(DropItem, RefusesAFullFloorAndAnItemNotHeld)
+{
+    Item* key = makeKey();
+    player->items[0] = key;
+    room->items = {makeMedkit(), makeMedkit(), makeLamp()};
+    FakeConsole console;
+
+    dropItem(u"выбросить ключ");
+    dropItem(u"брось фонарь");  // lies on the floor, but is not held
+    EXPECT_EQ(console.output(), "Здесь уже нет места.\nУ тебя этого нет.\n");
+    EXPECT_EQ(player->items[0], key);
+}
+
+using LookAtItem = BareRoomTest;
+
+TEST_F(LookAtItem, DescribesTheHeldItemAndThenTheOneOnTheFloor)
+{
+    player->items[1] = makeMedkit();
+    room->items[2] = makeMedkit();
+    room->items[1] = makeKey();
+    FakeConsole console;
+
+    lookAtItem(u"осмотри аптечку");
+    lookAtItem(u"посмотри на ключ");
+    lookAtItem(u"оглядеться");
+    EXPECT_EQ(console.output(),
+              "Здесь эта вещь ценнее денег.\nЗдесь эта вещь ценнее денег.\n"
+              "На брелке надпись: \"Камера №1\".\n"
+              "Здесь этого нет.\n");
+}
+
+using UseItem = BareRoomTest;
+
+TEST_F(UseItem, MedkitHealsUpToTheStartingHealthAndIsUsedUp)
+{
+    struct Case {
+        int health;
+        int healed;
+        int gained;
+    };
+    for (const Case c : {Case{45, 60, 15}, Case{30, 50, 20}, Case{59, 60, 1}}) {
+        Item* left = makeKey();
+        Item* right = makeMedkit();
+        Item* medkit = makeMedkit();
+        medkit->slotIndex = 1;
+        player->items = {left, medkit, right};
+        player->health = c.health;
+        FakeConsole console;
+
+        useItem(u"используй аптечку");  // the one in the lowest slot that holds a medkit
+        EXPECT_EQ(console.output(), std::string(kClear) + "Ты восстановил " +
+                                        std::to_string(c.gained) + " единиц здоровья.\n" + kWait);
+        EXPECT_EQ(player->health, c.healed);
+        EXPECT_EQ(player->items[0], left);
+        EXPECT_EQ(player->items[1], nullptr);
+        EXPECT_EQ(player->items[2], right);
+    }
+}
+
+TEST_F(UseItem, MedkitAtFullHealthIsKeptAfterTwoWaits)
+{
+    Item* medkit = makeMedkit();
+    player->items[0] = medkit;
+    FakeConsole console;
+    useItem(u"примени аптечку");
+    EXPECT_EQ(console.output(), std::string(kClear) + "У тебя и так здоровье дай Бог каждому.\n" +
+                                    kWait + kWait);
+    EXPECT_EQ(player->items[0], medkit);
+    EXPECT_EQ(player->health, 60);
+}
+
+TEST_F(UseItem, NamesOnlyHeldItems)
+{
+    room->items[0] = makeMedkit();
+    FakeConsole console;
+    useItem(u"используй аптечку");
+    EXPECT_EQ(console.output(), "У тебя этого нет.\n");
+}
+
+using UseKey = WorldTest;
+
+TEST_F(UseKey, FitsNoDoorButTheWestCellFromTheCorridorInFrontOfIt)
+{
+    Item* medkit = makeMedkit();
+    Item* key = makeKey();
+    player->items[0] = medkit;
+    player->items[1] = key;
+    FakeConsole console;
+
+    for (Room* elsewhere : {startingCell, lowerCorridor1, lockedCell, lowerCorridor3}) {
+        player->room = elsewhere;
+        useItem(u"используй ключ");
+    }
+    EXPECT_EQ(console.output(), "Ключ не подходит ни к одной здешней двери.\n"
+                                "Ключ не подходит ни к одной здешней двери.\n"
+                                "Ключ не подходит ни к одной здешней двери.\n"
+                                "Ключ не подходит ни к одной здешней двери.\n");
+    EXPECT_EQ(player->items[1], key);
+    EXPECT_FALSE(lockedCell->isOpen);
+
+    console.clearOutput();
+    player->room = lowerCorridor2;
+    useItem(u"используй ключ");
+    EXPECT_EQ(console.output(),
+              "Ты отпёр дверь камеры. Ключ тебе больше не нужен, и ты его выбрасываешь.\n");
+    EXPECT_TRUE(lockedCell->isOpen);
+    EXPECT_EQ(player->items[0], medkit);
+    EXPECT_EQ(player->items[1], nullptr);
+}
+
+TEST_F(UseKey, ALineNamingKeyAndMedkitUsesTheLowerSlot)
+{
+    player->room = lowerCorridor2;
+    player->health = 40;
+    Item* medkit = makeMedkit();
+    player->items[0] = makeKey();
+    player->items[2] = medkit;
+    FakeConsole console;
+    useItem(u"используй ключ и аптечку");
+    EXPECT_TRUE(lockedCell->isOpen);
+    EXPECT_EQ(player->items[2], medkit);
+    EXPECT_EQ(player->health, 40);
+}
+
+}  // namespace
+}  // namespace tyurma::test

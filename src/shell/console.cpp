@@ -1,0 +1,192 @@
+#include "shell/console.h"
+
+#include <cstdlib>
+#include <limits>
+
+#include "shell/console_device.h"
+
+namespace tyurma {
+
+namespace {
+
+ConsoleDevice* chosenDevice = nullptr;
+
+// readNumber has to look at the unit after the number to know it ended; that
+// unit belongs to whoever reads next.
+constexpr int noLookAhead = -2;
+int lookAhead = noLookAhead;
+
+ConsoleDevice& device()
+{
+    return chosenDevice != nullptr ? *chosenDevice : platformConsole();
+}
+
+int takeUnit()
+{
+    if (lookAhead != noLookAhead) {
+        const int unit = lookAhead;
+        lookAhead = noLookAhead;
+        return unit;
+    }
+    return device().readUnit();
+}
+
+// The end of input needs no keeping: the device reports it again.
+void giveBack(int unit)
+{
+    if (unit != endOfInput) {
+        lookAhead = unit;
+    }
+}
+
+bool isSpace(int unit)
+{
+    return unit == ' ' || (unit >= '\t' && unit <= '\r');
+}
+
+bool isDigit(int unit)
+{
+    return unit >= '0' && unit <= '9';
+}
+
+// Drops what is left of the line the unit belongs to, keeping its line feed.
+void discardLine(int unit)
+{
+    while (unit != '\n' && unit != endOfInput) {
+        unit = takeUnit();
+    }
+    giveBack(unit);
+}
+
+}  // namespace
+
+void useConsoleDevice(ConsoleDevice* newDevice)
+{
+    chosenDevice = newDevice;
+    lookAhead = noLookAhead;
+}
+
+void initConsole()
+{
+    device().init();
+}
+
+void writeText(std::u16string_view text)
+{
+    device().write(text);
+}
+
+void writeNumber(std::int32_t n)
+{
+    // Widened first, so that the magnitude of INT32_MIN fits.
+    std::int64_t magnitude = n;
+    const bool negative = magnitude < 0;
+    if (negative) {
+        magnitude = -magnitude;
+    }
+    char16_t digits[12];
+    std::size_t start = sizeof digits / sizeof digits[0];
+    do {
+        digits[--start] = static_cast<char16_t>(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (negative) {
+        digits[--start] = u'-';
+    }
+    device().write(std::u16string_view(digits + start, sizeof digits / sizeof digits[0] - start));
+}
+
+void endLine()
+{
+    device().write(u"\n");
+    device().flush();
+}
+
+bool readLine(std::u16string& line)
+{
+    device().flush();
+    line.clear();
+    for (;;) {
+        const int unit = takeUnit();
+        if (unit == '\n') {
+            return true;
+        }
+        if (unit == endOfInput) {
+            return !line.empty();
+        }
+        line.push_back(static_cast<char16_t>(unit));
+    }
+}
+
+int readChar()
+{
+    device().flush();
+    return takeUnit();
+}
+
+void skipChar()
+{
+    device().flush();
+    takeUnit();
+}
+
+bool readNumber(std::int32_t& n)
+{
+    device().flush();
+    int unit = takeUnit();
+    while (isSpace(unit)) {
+        unit = takeUnit();
+    }
+    if (unit == endOfInput) {
+        return false;
+    }
+
+    const bool negative = unit == '-';
+    if (unit == '-' || unit == '+') {
+        unit = takeUnit();
+    }
+    if (!isDigit(unit)) {
+        discardLine(unit);
+        return false;
+    }
+
+    // The magnitude is capped just past the widest value, so that a long run
+    // of digits neither overflows nor passes for a number.
+    constexpr std::int64_t limit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
+    std::int64_t magnitude = 0;
+    while (isDigit(unit)) {
+        if (magnitude <= limit) {
+            magnitude = magnitude * 10 + (unit - '0');
+        }
+        unit = takeUnit();
+    }
+    if (magnitude > (negative ? limit : limit - 1)) {
+        discardLine(unit);
+        return false;
+    }
+    giveBack(unit);
+    n = static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+    return true;
+}
+
+void clearScreen()
+{
+    device().flush();
+    device().clearScreen();
+}
+
+void waitForKey()
+{
+    device().flush();
+    device().waitForKey();
+}
+
+void endProgram()
+{
+    device().flush();
+    device().exitProgram();
+    // Only for a device that broke its promise to end the process.
+    std::exit(0);
+}
+
+}  // namespace tyurma

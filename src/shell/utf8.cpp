@@ -1,0 +1,148 @@
+#include "shell/utf8.h"
+
+#include <utility>
+
+#include "shell/console.h"
+
+namespace tyurma::utf8 {
+
+namespace {
+
+bool isHighSurrogate(char32_t u) { return u >= 0xD800 && u <= 0xDBFF; }
+bool isLowSurrogate(char32_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+
+void appendCodePoint(std::string& out, char32_t cp)
+{
+    auto put = [&out](char32_t byte) { out.push_back(static_cast<char>(byte)); };
+    if (cp < 0x80) {
+        put(cp);
+    } else if (cp < 0x800) {
+        put(0xC0 | (cp >> 6));
+        put(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        put(0xE0 | (cp >> 12));
+        put(0x80 | ((cp >> 6) & 0x3F));
+        put(0x80 | (cp & 0x3F));
+    } else {
+        put(0xF0 | (cp >> 18));
+        put(0x80 | ((cp >> 12) & 0x3F));
+        put(0x80 | ((cp >> 6) & 0x3F));
+        put(0x80 | (cp & 0x3F));
+    }
+}
+
+}  // namespace
+
+void append(std::string& out, std::u16string_view text)
+{
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char32_t unit = text[i];
+        if (isHighSurrogate(unit) && i + 1 < text.size() && isLowSurrogate(text[i + 1])) {
+            const char32_t low = text[++i];
+            appendCodePoint(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+        } else if (isHighSurrogate(unit) || isLowSurrogate(unit)) {
+            appendCodePoint(out, replacement);
+        } else {
+            appendCodePoint(out, unit);
+        }
+    }
+}
+
+std::string encode(std::u16string_view text)
+{
+    std::string out;
+    append(out, text);
+    return out;
+}
+
+Decoder::Decoder(ByteSource source) : source_(std::move(source)) {}
+
+int Decoder::takeByte()
+{
+    if (putBack_ >= 0) {
+        return std::exchange(putBack_, -1);
+    }
+    if (ended_) {
+        return -1;
+    }
+    const int byte = source_();
+    if (byte < 0) {
+        ended_ = true;
+        return -1;
+    }
+    return byte & 0xFF;
+}
+
+void Decoder::putBack(int byte)
+{
+    if (byte >= 0) {
+        putBack_ = byte;
+    }
+}
+
+int Decoder::nextCodePoint()
+{
+    const int lead = takeByte();
+    if (lead < 0x80) {
+        return lead < 0 ? endOfInput : lead;
+    }
+
+    // The lead byte fixes the length and the range of the second byte; the
+    // narrowed ranges keep out overlong forms, surrogates and values beyond
+    // U+10FFFF.
+    int follow = 0;
+    int low = 0x80;
+    int high = 0xBF;
+    int cp = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        follow = 1;
+        cp = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        follow = 2;
+        cp = lead & 0x0F;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        follow = 3;
+        cp = lead & 0x07;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return replacement;
+    }
+
+    for (; follow > 0; --follow) {
+        const int byte = takeByte();
+        if (byte < low || byte > high) {
+            putBack(byte);
+            return replacement;
+        }
+        cp = (cp << 6) | (byte & 0x3F);
+        low = 0x80;
+        high = 0xBF;
+    }
+    return cp;
+}
+
+int Decoder::next()
+{
+    if (pendingLow_ >= 0) {
+        return std::exchange(pendingLow_, -1);
+    }
+    const int cp = nextCodePoint();
+    if (cp == '\r') {
+        const int byte = takeByte();
+        if (byte == '\n') {
+            return '\n';
+        }
+        putBack(byte);
+        return '\r';
+    }
+    if (cp >= 0x10000) {
+        pendingLow_ = 0xDC00 + ((cp - 0x10000) & 0x3FF);
+        return 0xD800 + ((cp - 0x10000) >> 10);
+    }
+    return cp;
+}
+
+}  // namespace tyurma::utf8

@@ -1,0 +1,62 @@
+#include "fake_console.h"
+
+#include <utility>
+
+namespace tyurma::test {
+
+FakeConsole::FakeConsole(std::string inputUtf8)
+    : input_(std::move(inputUtf8)),
+      decoder_([this] {
+          return inputPos_ < input_.size() ? static_cast<unsigned char>(input_[inputPos_++]) : -1;
+      })
+{
+    useConsoleDevice(this);
+}
+
+FakeConsole::~FakeConsole()
+{
+    useConsoleDevice(nullptr);
+}
+
+const std::string& FakeConsole::output() const
+{
+    return output_;
+}
+
+void FakeConsole::clearOutput()
+{
+    output_.clear();
+}
+
+void FakeConsole::init() {}
+
+void FakeConsole::write(std::u16string_view text)
+{
+    utf8::append(output_, text);
+}
+
+void FakeConsole::flush() {}
+
+int FakeConsole::readUnit()
+{
+    return decoder_.next();
+}
+
+void FakeConsole::clearScreen()
+{
+    output_ += kClear;
+}
+
+// Input from a file is not a keyboard: the real game shows the notice and
+// goes on without reading, so nothing is read here either.
+void FakeConsole::waitForKey()
+{
+    output_ += kWait;
+}
+
+void FakeConsole::exitProgram()
+{
+    throw ProgramExit{};
+}
+
+}  // namespace tyurma::test

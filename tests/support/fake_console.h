@@ -1,0 +1,46 @@
+#pragma once
+
+// A console device for tests: input comes from a string, output goes to a
+// string. The bytes it records are the bytes the real game writes with its
+// input redirected from a file, so scripted runs and unit tests agree.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "shell/console_device.h"
+#include "shell/utf8.h"
+
+namespace tyurma::test {
+
+// Thrown by exitProgram, so that a test survives the end of the game.
+struct ProgramExit {};
+
+inline constexpr char kClear[] = "\x1b[H\x1b[2J\x1b[3J";
+inline constexpr char kWait[] = "Нажми любую клавишу, чтобы продолжить...\n";
+
+class FakeConsole : public ConsoleDevice {
+public:
+    // Routes the console operations here until destroyed.
+    explicit FakeConsole(std::string inputUtf8 = {});
+    ~FakeConsole() override;
+
+    const std::string& output() const;
+    void clearOutput();
+
+    void init() override;
+    void write(std::u16string_view text) override;
+    void flush() override;
+    int readUnit() override;
+    void clearScreen() override;
+    void waitForKey() override;
+    [[noreturn]] void exitProgram() override;
+
+private:
+    std::string input_;
+    std::size_t inputPos_ = 0;
+    utf8::Decoder decoder_;
+    std::string output_;
+};
+
+}  // namespace tyurma::test

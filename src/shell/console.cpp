@@ -114,7 +114,11 @@ bool readLine(std::u16string& line)
         if (unit == endOfInput) {
             return !line.empty();
         }
-        line.push_back(static_cast<char16_t>(unit));
+        // Input that never ends its line must not eat all memory; no command
+        // needs more than the start of such a line.
+        if (line.size() < maxLineLength) {
+            line.push_back(static_cast<char16_t>(unit));
+        }
     }
 }
 

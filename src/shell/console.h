@@ -4,6 +4,7 @@
 // hears goes through these operations; nothing else in the game touches the
 // standard streams or the operating system.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -25,6 +26,11 @@ void writeNumber(std::int32_t n);
 
 // Writes one line feed and flushes everything pending.
 void endLine();
+
+// The most code units of one line that readLine keeps; the rest of a longer
+// line is read and dropped, so that input without line ends cannot exhaust
+// memory.
+inline constexpr std::size_t maxLineLength = std::size_t{1} << 20;
 
 // Flushes, then reads up to the next line feed, which is consumed and not
 // part of the line. Returns false only when the input had ended before any

@@ -47,6 +47,16 @@ TEST(ReadLine, SplitsInputIntoLines)
     }
 }
 
+TEST(ReadLine, KeepsOnlyTheStartOfAnOverlongLine)
+{
+    FakeConsole console(std::string(maxLineLength + 10, 'x') + "\nиди\n");
+    std::u16string line;
+    ASSERT_TRUE(readLine(line));
+    EXPECT_EQ(line, std::u16string(maxLineLength, u'x'));
+    ASSERT_TRUE(readLine(line));
+    EXPECT_EQ(line, u"иди");
+}
+
 TEST(ReadChar, TakesOneUnitAndSkipCharDropsOne)
 {
     {

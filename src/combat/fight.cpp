@@ -18,17 +18,17 @@ void say(std::u16string_view text)
     endLine();
 }
 
-[[noreturn]] void defeat(Creature& player)
+[[noreturn]] void defeat(Creature& hero)
 {
     waitForKey();
     clearScreen();
-    writeText(player.deathText);
+    writeText(hero.deathText);
     say(u"\nТы проиграл. Конец игры.");
     waitForKey();
     endProgram();
 }
 
-void victory(Creature& player, Creature& enemy)
+void victory(Creature& hero, Creature& enemy)
 {
     waitForKey();
     clearScreen();
@@ -36,10 +36,10 @@ void victory(Creature& player, Creature& enemy)
     say(u"\nТы выиграл бой.");
     waitForKey();
     clearScreen();
-    lootCorpse(player, enemy);
+    lootCorpse(hero, enemy);
 }
 
-void enemyReply(Creature& enemy, Creature& player)
+void enemyReply(Creature& enemy, Creature& hero)
 {
     if (enemy.health < 1) {
         return;
@@ -49,15 +49,15 @@ void enemyReply(Creature& enemy, Creature& player)
     if (enemy.currentWeapon->ammo < 0) {
         enemy.currentWeapon = enemy.weapons[bareHands];
     }
-    enemy.currentWeapon->attack(enemy, player);
+    enemy.currentWeapon->attack(enemy, hero);
     waitForKey();
 }
 
-void showStatus(const Creature& player, const Creature& enemy)
+void showStatus(const Creature& hero, const Creature& enemy)
 {
-    writeText(player.name);
+    writeText(hero.name);
     writeText(u": ");
-    writeNumber(player.health);
+    writeNumber(hero.health);
     writeText(u" ЕЗ\t\t");
     writeText(enemy.name);
     writeText(u": ");
@@ -70,10 +70,10 @@ struct Medkits {
     Item* first = nullptr;
 };
 
-Medkits findMedkits(const Creature& player)
+Medkits findMedkits(const Creature& hero)
 {
     Medkits found;
-    for (Item* item : player.items) {
+    for (Item* item : hero.items) {
         if (item && containsWord(item->name, u"аптечка")) {
             if (!found.first) {
                 found.first = item;
@@ -85,9 +85,9 @@ Medkits findMedkits(const Creature& player)
 }
 
 // The first option is labelled with the Latin letter a, unlike the others.
-void showMenu(const Creature& player, const Medkits& medkits)
+void showMenu(const Creature& hero, const Medkits& medkits)
 {
-    const Weapon& weapon = *player.currentWeapon;
+    const Weapon& weapon = *hero.currentWeapon;
     writeText(u"a) ");
     writeText(weapon.actionLabel);
     if (!containsAny(weapon.name, u"заточ", u"кулак")) {
@@ -107,24 +107,24 @@ void showMenu(const Creature& player, const Medkits& medkits)
 
 }  // namespace
 
-void fight(Creature& player, Creature& enemy)
+void fight(Creature& hero, Creature& enemy)
 {
     say(enemy.introText);
-    say(player.introText);
+    say(hero.introText);
     waitForKey();
-    if (player.health < 1) {
-        defeat(player);
+    if (hero.health < 1) {
+        defeat(hero);
     }
     if (enemy.health < 1) {
-        victory(player, enemy);
+        victory(hero, enemy);
         return;
     }
 
     for (;;) {
         clearScreen();
-        showStatus(player, enemy);
-        const Medkits medkits = findMedkits(player);
-        showMenu(player, medkits);
+        showStatus(hero, enemy);
+        const Medkits medkits = findMedkits(hero);
+        showMenu(hero, medkits);
 
         const int choice = readChar();
         switch (choice) {
@@ -133,15 +133,15 @@ void fight(Creature& player, Creature& enemy)
             endLine();
             endProgram();
         case u'а':
-            player.currentWeapon->attack(player, enemy);
-            enemyReply(enemy, player);
+            hero.currentWeapon->attack(hero, enemy);
+            enemyReply(enemy, hero);
             break;
         case u'б':
-            kickAttack(player, enemy);
-            enemyReply(enemy, player);
+            kickAttack(hero, enemy);
+            enemyReply(enemy, hero);
             break;
         case u'в':
-            chooseWeapon(player);
+            chooseWeapon(hero);
             break;
         case u'г':
             if (medkits.count > 0) {
@@ -157,11 +157,11 @@ void fight(Creature& player, Creature& enemy)
         }
         skipChar();
 
-        if (player.health < 1) {
-            defeat(player);
+        if (hero.health < 1) {
+            defeat(hero);
         }
         if (enemy.health < 1) {
-            victory(player, enemy);
+            victory(hero, enemy);
             return;
         }
     }

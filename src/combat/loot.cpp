@@ -60,14 +60,14 @@ void chooseWeapon(Creature& creature)
     skipChar();
 }
 
-void lootCorpse(Creature& player, Creature& enemy)
+void lootCorpse(Creature& hero, Creature& enemy)
 {
     Weapon* loot = enemy.currentWeapon;
     const auto kind = static_cast<std::size_t>(loot->kind);
-    Weapon* own = player.weapons.at(kind);
+    Weapon* own = hero.weapons.at(kind);
 
     if (!own) {
-        player.weapons[kind] = loot;
+        hero.weapons[kind] = loot;
         writeText(u"Ты забрал с тела ");
         writeText(enemy.name);
         writeText(u"а: ");
@@ -91,9 +91,9 @@ void lootCorpse(Creature& player, Creature& enemy)
     }
 
     destroyCreature(&enemy);
-    player.room->occupant = nullptr;
+    hero.room->occupant = nullptr;
     waitForKey();
-    showScene(player);
+    showScene(hero);
 }
 
 }  // namespace tyurma

@@ -10,6 +10,6 @@ void chooseWeapon(Creature& creature);
 
 // The end of a won fight: hands the enemy's weapon, or only its cartridges,
 // to the player, destroys the enemy, frees its room and shows the scene.
-void lootCorpse(Creature& player, Creature& enemy);
+void lootCorpse(Creature& hero, Creature& enemy);
 
 }  // namespace tyurma

@@ -37,82 +37,72 @@ std::int32_t weaponDamageRoll(const Creature& attacker)
     return half + roll(half);
 }
 
-void hitLine(const Creature& attacker, std::u16string_view verb, const Creature& defender,
-             std::u16string_view how, std::int32_t damage)
-{
-    writeText(attacker.name);
-    writeText(verb);
-    writeText(defender.name);
-    writeText(how);
-    writeNumber(damage);
-    writeText(u" единиц урона.");
-    endLine();
-}
-
-void missLine(const Creature& attacker, std::u16string_view verb, const Creature& defender,
-              std::u16string_view rest)
-{
-    writeText(attacker.name);
-    writeText(verb);
-    writeText(defender.name);
-    writeText(rest);
-    endLine();
-}
-
 struct MeleeWords {
-    std::u16string_view hitVerb;
-    std::u16string_view hitHow;
-    std::u16string_view missVerb;
-    std::u16string_view missRest;
+    std::u16string_view hitVerb;   // before the defender's name
+    std::u16string_view hitHow;    // between the name and the damage
+    std::u16string_view missVerb;  // before the defender's name
+    std::u16string_view missRest;  // after it
 };
 
-void melee(Creature& attacker, Creature& defender, bool hit, std::int32_t damage,
-           const MeleeWords& words)
+// Both rolls are made before anything is said; a miss throws the damage
+// roll away.
+void strike(Creature& attacker, Creature& defender, bool hit, std::int32_t damage,
+            const MeleeWords& words)
 {
+    writeText(attacker.name);
+    writeText(hit ? words.hitVerb : words.missVerb);
+    writeText(defender.name);
     if (hit) {
-        hitLine(attacker, words.hitVerb, defender, words.hitHow, damage);
-        defender.health -= damage;
+        writeText(words.hitHow);
+        writeNumber(damage);
+        writeText(u" единиц урона.");
     } else {
-        missLine(attacker, words.missVerb, defender, words.missRest);
+        writeText(words.missRest);
     }
+    endLine();
+    if (hit) {
+        defender.health -= damage;
+    }
+}
+
+void weaponStrike(Creature& attacker, Creature& defender, const MeleeWords& words)
+{
+    const bool hit = meleeHitRoll(attacker, defender);
+    const std::int32_t damage = weaponDamageRoll(attacker);
+    strike(attacker, defender, hit, damage, words);
 }
 
 }  // namespace
 
 void biteAttack(Creature& attacker, Creature& defender)
 {
-    const bool hit = meleeHitRoll(attacker, defender);
-    const std::int32_t damage = weaponDamageRoll(attacker);
-    melee(attacker, defender, hit, damage,
-          {u" кусает ", u"а и наносит ему ", u" пытается укусить ",
-           u"а, но тот обрасывает его от себя."});
+    weaponStrike(attacker, defender,
+                 {u" кусает ", u"а и наносит ему ", u" пытается укусить ",
+                  u"а, но тот обрасывает его от себя."});
 }
 
 void punchAttack(Creature& attacker, Creature& defender)
 {
-    const bool hit = meleeHitRoll(attacker, defender);
-    const std::int32_t damage = weaponDamageRoll(attacker);
-    melee(attacker, defender, hit, damage,
-          {u" бьёт ", u"а кулаком и наносит ему ", u" пытается ударить ",
-           u"а, но тот блокирует удар."});
+    weaponStrike(attacker, defender,
+                 {u" бьёт ", u"а кулаком и наносит ему ", u" пытается ударить ",
+                  u"а, но тот блокирует удар."});
 }
 
 void kickAttack(Creature& attacker, Creature& defender)
 {
+    // The legs hurt the same whatever the hands hold.
     const bool hit = meleeHitRoll(attacker, defender);
     const std::int32_t damage = 2 + roll(2);
-    melee(attacker, defender, hit, damage,
-          {u" бьёт ", u"а ногой и наносит ему ", u" пытается ударить ",
-           u"а ногой, но тот блокирует удар."});
+    strike(attacker, defender, hit, damage,
+           {u" бьёт ", u"а ногой и наносит ему ", u" пытается ударить ",
+            u"а ногой, но тот блокирует удар."});
 }
 
 void shivAttack(Creature& attacker, Creature& defender)
 {
-    const bool hit = meleeHitRoll(attacker, defender);
-    const std::int32_t damage = weaponDamageRoll(attacker);
-    melee(attacker, defender, hit, damage,
-          {u" бьёт ", u"а заточкой и наносит ему ", u" пытается ударить ",
-           u"а заточкой, но тот блокирует удар."});
+    weaponStrike(attacker, defender,
+                 {u" бьёт ", u"а заточкой и наносит ему ", u" пытается ударить ",
+                  u"а заточкой, но тот блокирует удар."});
 }
 
 void firearmAttack(Creature& attacker, Creature& defender)

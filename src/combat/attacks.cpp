@@ -121,13 +121,11 @@ void firearmAttack(Creature& attacker, Creature& defender)
     if (hit) {
         writeText(u"а и наносит ему ");
         writeNumber(damage);
-        writeText(u" единиц урона.");
-        endLine();
+        writeLine(u" единиц урона.");
         defender.health -= damage;
         gun.ammo -= cost;
     } else {
-        writeText(u"а, но промахивается.");
-        endLine();
+        writeLine(u"а, но промахивается.");
     }
 }
 

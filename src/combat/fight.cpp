@@ -12,18 +12,12 @@ namespace tyurma {
 
 namespace {
 
-void say(std::u16string_view text)
-{
-    writeText(text);
-    endLine();
-}
-
 [[noreturn]] void defeat(Creature& hero)
 {
     waitForKey();
     clearScreen();
     writeText(hero.deathText);
-    say(u"\nТы проиграл. Конец игры.");
+    writeLine(u"\nТы проиграл. Конец игры.");
     waitForKey();
     endProgram();
 }
@@ -33,7 +27,7 @@ void victory(Creature& hero, Creature& enemy)
     waitForKey();
     clearScreen();
     writeText(enemy.deathText);
-    say(u"\nТы выиграл бой.");
+    writeLine(u"\nТы выиграл бой.");
     waitForKey();
     clearScreen();
     lootCorpse(hero, enemy);
@@ -62,7 +56,7 @@ void showStatus(const Creature& hero, const Creature& enemy)
     writeText(enemy.name);
     writeText(u": ");
     writeNumber(enemy.health);
-    say(u" ЕЗ");
+    writeLine(u" ЕЗ");
 }
 
 struct Medkits {
@@ -96,12 +90,12 @@ void showMenu(const Creature& hero, const Medkits& medkits)
         writeText(u")");
     }
     endLine();
-    say(u"б) Ударить ногой");
-    say(u"в) Сменить оружие");
+    writeLine(u"б) Ударить ногой");
+    writeLine(u"в) Сменить оружие");
     if (medkits.count > 0) {
         writeText(u"г) Использовать аптечку (");
         writeNumber(medkits.count);
-        say(u").");
+        writeLine(u").");
     }
 }
 
@@ -109,8 +103,8 @@ void showMenu(const Creature& hero, const Medkits& medkits)
 
 void fight(Creature& hero, Creature& enemy)
 {
-    say(enemy.introText);
-    say(hero.introText);
+    writeLine(enemy.introText);
+    writeLine(hero.introText);
     waitForKey();
     if (hero.health < 1) {
         defeat(hero);
@@ -147,11 +141,11 @@ void fight(Creature& hero, Creature& enemy)
             if (medkits.count > 0) {
                 medkits.first->use(*medkits.first);
             } else {
-                say(u"У тебя нет аптечек.");
+                writeLine(u"У тебя нет аптечек.");
             }
             break;
         default:
-            say(u"Такой команды нет. Нажми Enter.");
+            writeLine(u"Такой команды нет. Нажми Enter.");
             waitForKey();
             break;
         }

@@ -29,8 +29,7 @@ void destroyCreature(Creature* creature)
 void chooseWeapon(Creature& creature)
 {
     clearScreen();
-    writeText(u"Чем хочешь вооружиться?");
-    endLine();
+    writeLine(u"Чем хочешь вооружиться?");
     for (std::int32_t i = 0; i < weaponSlotCount; ++i) {
         if (const Weapon* weapon = creature.weapons[static_cast<std::size_t>(i)]) {
             writeNumber(weapon->kind);
@@ -71,8 +70,7 @@ void lootCorpse(Creature& hero, Creature& enemy)
         writeText(u"Ты забрал с тела ");
         writeText(enemy.name);
         writeText(u"а: ");
-        writeText(loot->name);
-        endLine();
+        writeLine(loot->name);
         enemy.weapons[kind] = nullptr;
         enemy.currentWeapon = nullptr;
     } else if (loot->ammo != 0) {
@@ -83,8 +81,7 @@ void lootCorpse(Creature& hero, Creature& enemy)
         writeNumber(loot->ammo);
         writeText(u" патронов для ");
         writeText(loot->name);
-        writeText(u"а");
-        endLine();
+        writeLine(u"а");
         enemy.weapons[kind] = nullptr;
         delete loot;
         enemy.currentWeapon = nullptr;

@@ -25,8 +25,7 @@ const char16_t* const helpText[] = {
 void showHelp()
 {
     for (const char16_t* line : helpText) {
-        writeText(line);
-        endLine();
+        writeLine(line);
     }
 }
 
@@ -65,8 +64,7 @@ void dispatchCommand(const std::u16string& line)
     if (containsAny(line, u"help", u"справк", u"помощ")) {
         showHelp();
     } else {
-        writeText(u"Не могу понять команду. Перефразируй её.");
-        endLine();
+        writeLine(u"Не могу понять команду. Перефразируй её.");
     }
 }
 

@@ -14,18 +14,6 @@ namespace tyurma {
 
 namespace {
 
-void say(std::u16string_view message)
-{
-    writeText(message);
-    endLine();
-}
-
-void sayUnderScene(std::u16string_view message)
-{
-    showScene(*player);
-    say(message);
-}
-
 template <std::size_t N>
 Item** firstNamed(std::array<Item*, N>& slots, const std::u16string& line)
 {
@@ -63,14 +51,14 @@ void takeItem(const std::u16string& line)
         if (containsAny(line, u"ключ", u"аптечк")) {
             break;
         }
-        sayUnderScene(u"У тебя уже это есть.");
+        answerUnderScene(u"У тебя уже это есть.");
     }
 
     Room& room = *player->room;
     if (Item** floorSlot = firstNamed(room.items, line)) {
         const int slot = firstEmpty(player->items);
         if (slot < 0) {
-            sayUnderScene(u"У тебя нет места в инвентаре.");
+            answerUnderScene(u"У тебя нет места в инвентаре.");
             return;
         }
         Item* item = *floorSlot;
@@ -79,12 +67,12 @@ void takeItem(const std::u16string& line)
         item->slotIndex = slot;
         showScene(*player);
         writeText(u"Ты взял предмет: ");
-        say(item->name);
+        writeLine(item->name);
         return;
     }
 
     if (!heldItemNamed) {
-        sayUnderScene(u"Здесь этого нет.");
+        answerUnderScene(u"Здесь этого нет.");
     }
 }
 
@@ -92,18 +80,18 @@ void dropItem(const std::u16string& line)
 {
     Item** heldSlot = firstNamed(player->items, line);
     if (!heldSlot) {
-        say(u"У тебя этого нет.");
+        writeLine(u"У тебя этого нет.");
         return;
     }
     Room& room = *player->room;
     const int slot = firstEmpty(room.items);
     if (slot < 0) {
-        say(u"Здесь уже нет места.");
+        writeLine(u"Здесь уже нет места.");
         return;
     }
     Item* item = *heldSlot;
     writeText(u"Ты бросил предмет: ");
-    say(item->name);
+    writeLine(item->name);
     room.items[static_cast<std::size_t>(slot)] = item;
     item->slotIndex = 0;
     *heldSlot = nullptr;
@@ -114,15 +102,15 @@ void lookAtItem(const std::u16string& line)
     // A held item and one on the floor may both answer, the held one first.
     bool found = false;
     if (Item** held = firstNamed(player->items, line)) {
-        say((*held)->description);
+        writeLine((*held)->description);
         found = true;
     }
     if (Item** onFloor = firstNamed(player->room->items, line)) {
-        say((*onFloor)->description);
+        writeLine((*onFloor)->description);
         return;
     }
     if (!found) {
-        say(u"Здесь этого нет.");
+        writeLine(u"Здесь этого нет.");
     }
 }
 

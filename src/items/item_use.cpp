@@ -21,16 +21,14 @@ void useItem(const std::u16string& line)
             return;
         }
     }
-    writeText(u"У тебя этого нет.");
-    endLine();
+    writeLine(u"У тебя этого нет.");
 }
 
 void useMedkit(Item& medkit)
 {
     clearScreen();
     if (player->health == playerStartingHealth) {
-        writeText(u"У тебя и так здоровье дай Бог каждому.");
-        endLine();
+        writeLine(u"У тебя и так здоровье дай Бог каждому.");
         waitForKey();
         waitForKey();
         return;
@@ -39,8 +37,7 @@ void useMedkit(Item& medkit)
     player->health = std::min(before + 20, playerStartingHealth);
     writeText(u"Ты восстановил ");
     writeNumber(player->health - before);
-    writeText(u" единиц здоровья.");
-    endLine();
+    writeLine(u" единиц здоровья.");
     player->items.at(static_cast<std::size_t>(medkit.slotIndex)) = nullptr;
     destroyItem(&medkit);
     waitForKey();
@@ -49,13 +46,11 @@ void useMedkit(Item& medkit)
 void useKey(Item& key)
 {
     if (player->room != lowerCorridor2) {
-        writeText(u"Ключ не подходит ни к одной здешней двери.");
-        endLine();
+        writeLine(u"Ключ не подходит ни к одной здешней двери.");
         return;
     }
     lockedCell->isOpen = true;
-    writeText(u"Ты отпёр дверь камеры. Ключ тебе больше не нужен, и ты его выбрасываешь.");
-    endLine();
+    writeLine(u"Ты отпёр дверь камеры. Ключ тебе больше не нужен, и ты его выбрасываешь.");
     for (Item*& slot : player->items) {
         if (slot == &key) {
             slot = nullptr;

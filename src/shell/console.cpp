@@ -102,6 +102,12 @@ void endLine()
     device().flush();
 }
 
+void writeLine(std::u16string_view text)
+{
+    writeText(text);
+    endLine();
+}
+
 bool readLine(std::u16string& line)
 {
     device().flush();

@@ -27,6 +27,9 @@ void writeNumber(std::int32_t n);
 // Writes one line feed and flushes everything pending.
 void endLine();
 
+// writeText, then endLine.
+void writeLine(std::u16string_view text);
+
 // The most code units of one line that readLine keeps; the rest of a longer
 // line is read and dropped, so that input without line ends cannot exhaust
 // memory.

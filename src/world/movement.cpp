@@ -2,22 +2,10 @@
 
 #include "combat/creature.h"
 #include "commands/keywords.h"
-#include "shell/console.h"
 #include "world/room.h"
 #include "world/scene.h"
 
 namespace tyurma {
-
-namespace {
-
-void refuse(std::u16string_view reason)
-{
-    showScene(*player);
-    writeText(reason);
-    endLine();
-}
-
-}  // namespace
 
 void movePlayer(const std::u16string& line)
 {
@@ -37,19 +25,19 @@ void movePlayer(const std::u16string& line)
     if (containsAny(line, u"запад", u"лево")) {
         tryExit(player->room->west);
     } else if (!directionNamed) {
-        refuse(u"Не знаю я такого направления для ходьбы.");
+        answerUnderScene(u"Не знаю я такого направления для ходьбы.");
     }
 }
 
 void tryExit(Room* target)
 {
     if (!target) {
-        refuse(u"Дальше некуда идти.");
+        answerUnderScene(u"Дальше некуда идти.");
         return;
     }
     // Only the lock of the room being entered counts.
     if (!target->isOpen) {
-        refuse(u"Не могу - дверь заперта.");
+        answerUnderScene(u"Не могу - дверь заперта.");
         return;
     }
     player->room = target;

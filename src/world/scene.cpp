@@ -14,29 +14,30 @@ void showScene(Creature& viewer)
     // changes them, and its own redrawn scene stands above the item lines
     // that this one still writes.
     clearScreen();
-    writeText(viewer.room->mapPicture);
-    endLine();
+    writeLine(viewer.room->mapPicture);
     writeText(u"Текущее здоровье: ");
     writeNumber(viewer.health);
     endLine();
     endLine();
-    writeText(viewer.room->name);
-    endLine();
-    writeText(viewer.room->description);
-    endLine();
+    writeLine(viewer.room->name);
+    writeLine(viewer.room->description);
     if (viewer.room->occupant) {
         fight(viewer, *viewer.room->occupant);
     } else if (!viewer.room->corpseName.empty()) {
         writeText(u"Здесь лежит труп: ");
-        writeText(viewer.room->corpseName);
-        endLine();
+        writeLine(viewer.room->corpseName);
     }
     for (const Item* item : viewer.room->items) {
         if (item) {
-            writeText(item->floorText);
-            endLine();
+            writeLine(item->floorText);
         }
     }
+}
+
+void answerUnderScene(std::u16string_view message)
+{
+    showScene(*player);
+    writeLine(message);
 }
 
 }  // namespace tyurma

@@ -33,6 +33,20 @@ void victory(Creature& hero, Creature& enemy)
     lootCorpse(hero, enemy);
 }
 
+// Ends the fight once a side is down, the player's death first; true when
+// the enemy is dead and looted.
+bool decided(Creature& hero, Creature& enemy)
+{
+    if (hero.health < 1) {
+        defeat(hero);
+    }
+    if (enemy.health < 1) {
+        victory(hero, enemy);
+        return true;
+    }
+    return false;
+}
+
 void enemyReply(Creature& enemy, Creature& hero)
 {
     if (enemy.health < 1) {
@@ -106,11 +120,7 @@ void fight(Creature& hero, Creature& enemy)
     writeLine(enemy.introText);
     writeLine(hero.introText);
     waitForKey();
-    if (hero.health < 1) {
-        defeat(hero);
-    }
-    if (enemy.health < 1) {
-        victory(hero, enemy);
+    if (decided(hero, enemy)) {
         return;
     }
 
@@ -150,12 +160,7 @@ void fight(Creature& hero, Creature& enemy)
             break;
         }
         skipChar();
-
-        if (hero.health < 1) {
-            defeat(hero);
-        }
-        if (enemy.health < 1) {
-            victory(hero, enemy);
+        if (decided(hero, enemy)) {
             return;
         }
     }

@@ -60,11 +60,11 @@ void dispatchCommand(const std::u16string& line)
     if (handled) {
         return;
     }
-    showScene(*player);
     if (containsAny(line, u"help", u"справк", u"помощ")) {
+        showScene(*player);
         showHelp();
     } else {
-        writeLine(u"Не могу понять команду. Перефразируй её.");
+        answerUnderScene(u"Не могу понять команду. Перефразируй её.");
     }
 }
 

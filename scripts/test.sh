@@ -1,11 +1,61 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the game and every test, and runs them all.
+# Installs what is missing, then runs every test suite. The suites are the
+# scripts in scripts/suites/; each lists the Debian packages it needs in a
+# file of the same name ending in .packages. They run side by side, each in
+# its own build folder under build/, and each writes its log there; the run
+# fails if any suite fails, and a suite whose tools are missing fails too.
+#
+#   ./scripts/test.sh            every suite
+#   ./scripts/test.sh native     only the named suites
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/packages.sh
 
-ensure_packages cmake g++ make libgtest-dev
+suites=("$@")
+if [ ${#suites[@]} -eq 0 ]; then
+    for script in scripts/suites/*.sh; do
+        suites+=("$(basename "$script" .sh)")
+    done
+fi
 
-cmake -S . -B build -DTYURMA_BUILD_TESTS=ON -DTYURMA_REQUIRE_TESTS=ON
-cmake --build build --parallel "$(nproc)"
-ctest --test-dir build --output-on-failure --parallel "$(nproc)"
+packages=()
+for suite in "${suites[@]}"; do
+    if [ ! -f "scripts/suites/$suite.sh" ]; then
+        echo "No such test suite: $suite" >&2
+        exit 2
+    fi
+    if [ -f "scripts/suites/$suite.packages" ]; then
+        # One package name a word; "#" starts a comment.
+        packages+=($(sed 's/#.*//' "scripts/suites/$suite.packages"))
+    fi
+done
+# One apt-get run for all of them is much faster than one per suite.
+ensure_packages "${packages[@]}"
+
+logs=build/logs
+mkdir -p "$logs"
+declare -A pids
+start=$SECONDS
+for suite in "${suites[@]}"; do
+    echo "== $suite: started (log: $logs/$suite.log)"
+    bash "scripts/suites/$suite.sh" >"$logs/$suite.log" 2>&1 &
+    pids[$suite]=$!
+done
+
+failed=()
+for suite in "${suites[@]}"; do
+    if wait "${pids[$suite]}"; then
+        echo "== $suite: passed"
+    else
+        failed+=("$suite")
+        echo "== $suite: FAILED; the end of its log:"
+        tail -n 150 "$logs/$suite.log" | sed "s/^/[$suite] /"
+    fi
+done
+echo "== all suites took $((SECONDS - start)) s"
+
+if [ ${#failed[@]} -ne 0 ]; then
+    echo "== failed suites: ${failed[*]}"
+    exit 1
+fi
+echo "== every suite passed"

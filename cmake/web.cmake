@@ -1,0 +1,29 @@
+# The browser build: the game as WebAssembly plus the static page that plays
+# it, all in one folder (page/ in the build tree) that any static file host
+# can serve as it is.
+
+# The page's tests drive a browser; the unit and scripted tests run in the
+# native build.
+set(TYURMA_BUILD_TESTS OFF)
+
+set(TYURMA_PAGE_DIR "${CMAKE_BINARY_DIR}/page")
+
+# ASYNCIFY lets a blocking read suspend the game until the page has a line.
+# Its stack must hold the deepest nesting of scenes and fights at a read.
+# MODULARIZE makes every new game a fresh instance with fresh global state.
+target_link_options(tyurma PRIVATE
+  -sASYNCIFY
+  -sASYNCIFY_STACK_SIZE=65536
+  -sALLOW_MEMORY_GROWTH
+  -sMODULARIZE
+  -sEXPORT_NAME=createTyurma
+  -sENVIRONMENT=web
+  -sINCOMING_MODULE_JS_API=page,locateFile,print,printErr
+)
+set_target_properties(tyurma PROPERTIES
+  SUFFIX ".js"
+  RUNTIME_OUTPUT_DIRECTORY "${TYURMA_PAGE_DIR}")
+
+foreach(file index.html style.css page.js)
+  configure_file("${CMAKE_SOURCE_DIR}/web/${file}" "${TYURMA_PAGE_DIR}/${file}" COPYONLY)
+endforeach()

@@ -1,0 +1,122 @@
+// The console in a web page, for the WebAssembly build. The page's script
+// hands the module an object `page` that shows text and collects what the
+// player types; a read or a key wait suspends the game (ASYNCIFY) until the
+// page has a line or a key press for it, and the browser stays responsive
+// meanwhile.
+
+#include <cstdlib>
+#include <string>
+
+#include <emscripten.h>
+
+#include "shell/console_device.h"
+
+namespace tyurma {
+
+namespace {
+
+// The text goes over as UTF-16 code units exactly as the game made them;
+// String.fromCharCode keeps even a lone surrogate, where a decoder would
+// replace it. Chunks keep the argument list of one call short.
+EM_JS(void, pageWrite, (const char16_t* text, int length), {
+    const units = HEAPU16.subarray(text >> 1, (text >> 1) + length);
+    let s = "";
+    for (let i = 0; i < units.length; i += 8192) {
+        s += String.fromCharCode.apply(null, units.subarray(i, i + 8192));
+    }
+    Module["page"]["write"](s);
+});
+
+EM_JS(void, pageClear, (), {
+    Module["page"]["clear"]();
+});
+
+// A code unit of a line the page has already handed over, or -1 when none is
+// left.
+EM_JS(int, pageTakeUnit, (), {
+    return Module["page"]["takeUnit"]();
+});
+
+EM_ASYNC_JS(void, pageAwaitLine, (), {
+    await Module["page"]["awaitLine"]();
+});
+
+EM_ASYNC_JS(void, pageAwaitKey, (), {
+    await Module["page"]["awaitKey"]();
+});
+
+// The page says the game is over and offers a new one, which is a fresh
+// instance of the module; this one stays suspended for good and is dropped.
+EM_ASYNC_JS(void, pageEnd, (), {
+    Module["page"]["end"]();
+    await new Promise(() => {});
+});
+
+class WebConsole final : public ConsoleDevice {
+public:
+    void init() override {}
+
+    void write(std::u16string_view text) override
+    {
+        pending_.append(text);
+    }
+
+    void flush() override
+    {
+        if (!pending_.empty()) {
+            pageWrite(pending_.data(), static_cast<int>(pending_.size()));
+            pending_.clear();
+        }
+    }
+
+    // A page's input never ends: the player can always type another line.
+    int readUnit() override
+    {
+        for (;;) {
+            const int unit = pageTakeUnit();
+            if (unit >= 0) {
+                return unit;
+            }
+            flush();
+            pageAwaitLine();
+        }
+    }
+
+    void clearScreen() override
+    {
+        flush();
+        pageClear();
+    }
+
+    // The key press goes to the wait alone; lines typed before it stay
+    // queued for the reads that follow.
+    void waitForKey() override
+    {
+        write(u"Нажми любую клавишу, чтобы продолжить...");
+        flush();
+        pageAwaitKey();
+        write(u"\n");
+        flush();
+    }
+
+    [[noreturn]] void exitProgram() override
+    {
+        flush();
+        pageEnd();
+        // pageEnd never comes back.
+        std::abort();
+    }
+
+private:
+    std::u16string pending_;
+};
+
+}  // namespace
+
+ConsoleDevice& platformConsole()
+{
+    static WebConsole console;
+    return console;
+}
+
+}  // namespace tyurma

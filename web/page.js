@@ -138,10 +138,12 @@
   function fitInput() {
     input.style.width = '1px';
     const style = getComputedStyle(screen);
-    const right = screen.clientWidth - parseFloat(style.paddingRight);
-    const room = right - input.offsetLeft;
+    const box = screen.getBoundingClientRect();
+    const right = box.left + screen.clientLeft + screen.clientWidth - parseFloat(style.paddingRight);
+    // A pixel to spare, so that rounding cannot push the input to the next line.
+    const room = Math.floor(right - input.getBoundingClientRect().left) - 1;
     const column = parseFloat(style.fontSize) * 0.6;
-    input.style.width = room >= 12 * column ? Math.floor(room) + 'px' : '100%';
+    input.style.width = room >= 12 * column ? room + 'px' : '100%';
   }
 
   function sendLine() {
@@ -167,13 +169,26 @@
     }
   });
 
-  // A key wait takes the whole press; nothing of it reaches the input line.
+  // A key wait takes the whole press, up to the key's release: nothing of
+  // it reaches the input line, not even the repeats of a key held down.
+  let heldKey = null;
+
   window.addEventListener('keydown', (event) => {
+    if (event.repeat && event.code === heldKey) {
+      event.preventDefault();
+      event.stopPropagation();
+      return;
+    }
     if (state() !== 'key') return;
     if (event.repeat || event.ctrlKey || event.metaKey || modifierKeys.has(event.key)) return;
     event.preventDefault();
     event.stopPropagation();
+    heldKey = event.code;
     proceed();
+  }, true);
+
+  window.addEventListener('keyup', (event) => {
+    if (event.code === heldKey) heldKey = null;
   }, true);
 
   window.addEventListener('pointerdown', (event) => {

@@ -84,17 +84,30 @@ export async function launch() {
 // typed lines the page echoes apart, so that the record compares with what
 // the POSIX build writes.
 function recordView() {
-  window.tyurmaRecord = { text: '', echoes: [] };
+  window.tyurmaRecord = { text: '', echoes: [], withEchoes: '', waits: 0 };
   new MutationObserver((records) => {
     for (const r of records) {
+      if (r.type === 'attributes') {
+        if (['line', 'key', 'ended', 'failed'].includes(r.target.dataset.state)) window.tyurmaRecord.waits++;
+        continue;
+      }
       if (r.target.id !== 'output') continue;
-      if (r.removedNodes.length > 0) window.tyurmaRecord.text += '\x1b[H\x1b[2J\x1b[3J';
+      const rec = window.tyurmaRecord;
+      if (r.removedNodes.length > 0) {
+        rec.text += '\x1b[H\x1b[2J\x1b[3J';
+        rec.withEchoes += '\x1b[H\x1b[2J\x1b[3J';
+      }
       for (const node of r.addedNodes) {
-        if (node.nodeType === Node.TEXT_NODE) window.tyurmaRecord.text += node.data;
-        else if (node.classList.contains('echo')) window.tyurmaRecord.echoes.push(node.textContent);
+        if (node.nodeType === Node.TEXT_NODE) {
+          rec.text += node.data;
+          rec.withEchoes += node.data;
+        } else if (node.classList.contains('echo')) {
+          rec.echoes.push(node.textContent);
+          rec.withEchoes += node.textContent;
+        }
       }
     }
-  }).observe(document, { childList: true, subtree: true });
+  }).observe(document, { childList: true, subtree: true, attributes: true, attributeFilter: ['data-state'] });
 }
 
 export async function openGame(browser, url, viewport = { width: 1024, height: 768 }) {
@@ -103,6 +116,7 @@ export async function openGame(browser, url, viewport = { width: 1024, height: 7
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  page.on('response', (r) => { if (!r.ok()) errors.push(`${r.status()} ${r.url()}`); });
   await page.evaluateOnNewDocument(recordView);
   await page.goto(url);
   const cdp = await page.createCDPSession();
@@ -118,6 +132,15 @@ export function waitForGame(page) {
 export async function state(page) {
   await waitForGame(page);
   return page.evaluate(() => document.body.dataset.state);
+}
+
+// Does what a player does, then waits until the game waits again: a new
+// key wait, prompt or end, not the one the action answered.
+export async function act(game, action) {
+  const before = await game.page.evaluate(() => window.tyurmaRecord.waits);
+  await action();
+  await game.page.waitForFunction((n) => window.tyurmaRecord.waits > n, { timeout: 15000 }, before);
+  return game.page.evaluate(() => document.body.dataset.state);
 }
 
 export function record(page) {
@@ -157,16 +180,21 @@ function keyCodeOf(code) {
 }
 
 function describeChar(ch) {
-  let code = keyOf.get(ch);
+  const lower = ch.toLowerCase();
+  const shifted = lower !== ch;
+  let code = keyOf.get(lower);
   if (!code) {
-    if (/[a-z]/i.test(ch)) code = 'Key' + ch.toUpperCase();
+    if (/[a-z]/.test(lower)) code = 'Key' + lower.toUpperCase();
     else if (/[0-9]/.test(ch)) code = 'Digit' + ch;
     else if (ch === ' ') code = 'Space';
     else if (ch === '-') code = 'Minus';
     else throw new Error(`No key for ${JSON.stringify(ch)}`);
   }
   const vk = keyCodeOf(code);
-  return { key: ch, code, text: ch, unmodifiedText: ch, windowsVirtualKeyCode: vk, nativeVirtualKeyCode: vk };
+  return {
+    key: ch, code, text: ch, unmodifiedText: shifted ? lower : ch, modifiers: shifted ? 8 : 0,
+    windowsVirtualKeyCode: vk, nativeVirtualKeyCode: vk,
+  };
 }
 
 const specialKeys = {
@@ -211,12 +239,14 @@ const keyAnswers = [
 export async function play(game, lines, answers = keyAnswers) {
   let next = 0;
   let presses = 0;
+  let s = await state(game.page);
   for (;;) {
-    const s = await state(game.page);
     if (s === 'key') {
-      await answers[presses++ % answers.length](game);
+      const answer = answers[presses++ % answers.length];
+      s = await act(game, () => answer(game));
     } else if (s === 'line' && next < lines.length) {
-      await typeLine(game.cdp, lines[next++]);
+      const line = lines[next++];
+      s = await act(game, () => typeLine(game.cdp, line));
     } else {
       return { state: s, linesLeft: lines.length - next, presses };
     }
@@ -248,4 +278,57 @@ export function gameCases() {
 // The view after the last clear of a recorded or expected output.
 export function lastScreen(text) {
   return text.slice(text.lastIndexOf(CLEAR) + CLEAR.length);
+}
+
+// What a viewer of the page can ever see of an output: emptying an empty
+// view leaves no trace, so clears at the start and clears in a row count as
+// one or none.
+export function asSeen(text) {
+  while (text.startsWith(CLEAR)) text = text.slice(CLEAR.length);
+  while (text.includes(CLEAR + CLEAR)) text = text.replaceAll(CLEAR + CLEAR, CLEAR);
+  return text;
+}
+
+// The output up to and including the first key wait's notice.
+export function untilFirstKeyWait(text) {
+  return text.slice(0, text.indexOf(KEY_NOTICE) + KEY_NOTICE.length);
+}
+
+// Checks in the page that a PNG shows something: a fair share of its pixels
+// differ from the background, and some of them are light, as text is.
+export function screenshotInk(page, png) {
+  return page.evaluate(async (data) => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + data;
+    await img.decode();
+    const canvas = document.createElement('canvas');
+    canvas.width = img.width;
+    canvas.height = img.height;
+    const ctx = canvas.getContext('2d');
+    ctx.drawImage(img, 0, 0);
+    const px = ctx.getImageData(0, 0, img.width, img.height).data;
+    let inked = 0, light = 0;
+    for (let i = 0; i < px.length; i += 4) {
+      const level = Math.max(px[i], px[i + 1], px[i + 2]);
+      if (level > 40) inked++;
+      if (level > 150) light++;
+    }
+    return { width: img.width, height: img.height, inked: inked / (px.length / 4), light: light / (px.length / 4) };
+  }, Buffer.from(png).toString('base64'));
+}
+
+// Where a piece of the game's text is drawn: the boxes of its visual lines.
+export function textBoxes(page, piece) {
+  return page.evaluate((piece) => {
+    for (const node of document.getElementById('output').childNodes) {
+      if (node.nodeType !== Node.TEXT_NODE) continue;
+      const at = node.data.indexOf(piece);
+      if (at < 0) continue;
+      const range = document.createRange();
+      range.setStart(node, at);
+      range.setEnd(node, at + piece.length);
+      return [...range.getClientRects()].map((r) => ({ left: r.left, right: r.right, top: r.top, bottom: r.bottom }));
+    }
+    return null;
+  }, piece);
 }

@@ -40,7 +40,7 @@ function noErrors(game) {
 
 describe('the first scene', () => {
   test('shows the opening text and map as the console writes them, with tabs every 8 columns', async () => {
-    const game = await newGame({ width: 900, height: 900 });
+    const game = await newGame({ width: 760, height: 480 });
     assert.equal(await state(game.page), 'key');
     const expected = untilFirstKeyWait(opening);
     assert.equal((await record(game.page)).text, asSeen(expected));

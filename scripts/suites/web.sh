@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# The browser build: the game compiled to WebAssembly with Emscripten, its
+# page played in headless Chromium from a server on 127.0.0.1. The page's
+# screenshots are kept in build/web-artifacts.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+for tool in emcc node npm; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+        echo "web suite: $tool is missing" >&2
+        exit 1
+    fi
+done
+
+./scripts/build-web.sh build/web
+echo "The page's files and their sizes in bytes:"
+(cd build/web/page && wc -c -- *)
+
+# The test tools come pinned from the lock file; Chromium is the system's.
+(cd tests/web && npm ci --no-audit --no-fund)
+TYURMA_PAGE_DIR="$PWD/build/web/page" TYURMA_ARTIFACT_DIR="$PWD/build/web-artifacts" \
+    node --test --test-concurrency=1 tests/web/page.test.mjs

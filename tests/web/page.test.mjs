@@ -19,7 +19,10 @@ const cases = gameCases();
 const opening = caseFile('opening.out');
 
 before(async () => {
-  server = await serve();
+  // TYURMA_PAGE_URL plays a page served elsewhere, a published copy say.
+  server = process.env.TYURMA_PAGE_URL
+    ? { url: process.env.TYURMA_PAGE_URL, close: async () => {} }
+    : await serve();
   browser = await launch();
   mkdirSync(artifactDir, { recursive: true });
 });

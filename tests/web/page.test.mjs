@@ -65,6 +65,11 @@ describe('the first scene', () => {
     near(wall[0].left, left + 24 * column, 'the tab after the left wall ends at column 24');
     near(wall[0].right, top[0].right, 'the right wall is under the corner');
 
+    // For screen readers: the input has a label, and the new text is announced.
+    assert.equal(await game.page.$eval('#command', (e) => [...e.labels].map((l) => l.textContent).join()), 'Команда');
+    assert.equal(await game.page.$eval('#announcer', (e) => e.getAttribute('aria-live')), 'polite');
+    assert.equal(await game.page.$eval('#announcer', (e) => e.textContent), lastScreen(expected).trim());
+
     const shot = await game.page.screenshot({ fullPage: true });
     writeFileSync(join(artifactDir, 'first-scene.png'), shot);
     const ink = await screenshotInk(game.page, shot);

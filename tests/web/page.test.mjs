@@ -111,11 +111,11 @@ describe('scripted games typed into the page', () => {
   // receives, and one whose input ends in the weapon dialogue, where the
   // native number read fails and the page waits for the number instead.
   const notForPages = new Set(['crlf_and_bad_bytes', 'fight_eof']);
-  for (const [name, spec] of cases) {
+  for (const [name, scripted] of cases) {
     if (notForPages.has(name)) continue;
     test(name, async () => {
-      const lines = inputLines(spec.inputs);
-      const expected = spec.outputs.map(caseFile).join('');
+      const lines = inputLines(scripted.inputs);
+      const expected = scripted.outputs.map(caseFile).join('');
 
       const game = await newGame();
       const end = await play(game, lines);

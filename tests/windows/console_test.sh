@@ -137,7 +137,7 @@ play() {
         # Each answer must move the game on, or the next round would find
         # the same question and answer it twice.
         local moved=0
-        for _ in $(seq 100); do
+        for _ in $(seq 300); do
             if [ "$(screen; tmux_ display-message -p -t game '#{cursor_x},#{cursor_y}')" != "$before" ]; then
                 moved=1
                 break

@@ -13,6 +13,10 @@
 #   death        kicks only, until the dozing guard wins
 #   ctrl_c       Ctrl-C at the first fight menu
 set -uo pipefail
+# tmux passes on, and the checks below compare, UTF-8 text only under a
+# UTF-8 locale, whatever the caller's is.
+export LC_ALL=C.UTF-8
+unset LANGUAGE
 scenario=$1 work=$2 cases=$3 emulator=$4 probe=$5 game=$6
 
 mkdir -p "$work"
@@ -101,7 +105,7 @@ save_screen() {
 start() {
     local cols=100 rows=50
     tmux_ -f /dev/null new-session -d -s game -x $cols -y $rows \
-        "cd '$work' && env LANG=C.UTF-8 '$emulator' '$probe' 'Z:$report' '$game'; echo; echo \"GAME OVER \$?\"; sleep 600" \
+        "cd '$work' && env LANG=C.UTF-8 LC_ALL=C.UTF-8 '$emulator' '$probe' 'Z:$report' '$game'; echo; echo \"GAME OVER \$?\"; sleep 600" \
         || fail "tmux does not start"
 }
 

@@ -9,6 +9,8 @@
 #
 #   run_case.sh WORK NAME "a.in b.in" "a.out b.out" [EMULATOR] GAME
 set -uo pipefail
+# The files are looked at byte by byte.
+export LC_ALL=C
 work=$1 name=$2 inputs=$3 expected_parts=$4
 shift 4
 game_command=("$@")

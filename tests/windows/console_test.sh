@@ -200,6 +200,7 @@ play)
     mapfile -t answers < <(lines_of "$cases/opening.in")
     play prompt
     [ "$(state)" = prompt ] || fail "the opening fight did not end at the prompt"
+    screen | grep -qx 'Здесь лежит труп: Зомби-сокамерник' || fail "the opening fight was not won as scripted"
     tmux_ send-keys -t game -l 'иди на север'
     tmux_ send-keys -t game Enter
     [ "$(wait_state 30)" = pause ] || fail "no key wait in the corridor"

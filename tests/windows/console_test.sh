@@ -1,0 +1,234 @@
+#!/usr/bin/env bash
+# Plays the Windows build in a real console: Wine's console in a tmux pane,
+# whose code page is 437 when the game starts. The game runs under
+# tyurma_codepage_probe, which writes down the console's code pages before
+# and after the game and the game's exit status.
+#
+#   console_test.sh SCENARIO WORK CASES EMULATOR PROBE.exe GAME.exe
+#
+# Scenarios:
+#   play         the first scene, the key wait and the clearing of the screen,
+#                the opening fight, "иди на север" into the corridor and its
+#                fight, then "выход"
+#   death        kicks only, until the dozing guard wins
+#   ctrl_c       Ctrl-C at the first fight menu
+set -uo pipefail
+# tmux passes on, and the checks below compare, UTF-8 text only under a
+# UTF-8 locale, whatever the caller's is.
+export LC_ALL=C.UTF-8
+unset LANGUAGE
+scenario=$1 work=$2 cases=$3 emulator=$4 probe=$5 game=$6
+
+mkdir -p "$work"
+work=$(cd "$work" && pwd)
+probe=$(realpath "$probe") game=$(realpath "$game") cases=$(realpath "$cases")
+socket=$work/$scenario.tmux
+report=$work/$scenario.report
+log=$work/$scenario.screens
+rm -f "$report" "$log"
+
+tmux_() { tmux -S "$socket" "$@"; }
+cleanup() { tmux_ kill-server 2>/dev/null; }
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL ($scenario): $*" >&2
+    echo "--- the screen:" >&2
+    screen >&2
+    echo "--- the probe's report:" >&2
+    cat "$report" >&2 2>/dev/null
+    exit 1
+}
+
+# The pane as text, trailing blanks cut, and the line the cursor is on.
+screen() { tmux_ capture-pane -p -t game | sed 's/[[:space:]]*$//'; }
+cursor_line() {
+    local y
+    y=$(tmux_ display-message -p -t game '#{cursor_y}')
+    screen | sed -n "$((y + 1))p"
+}
+line_above_cursor() {
+    local y
+    y=$(tmux_ display-message -p -t game '#{cursor_y}')
+    [ "$y" -gt 0 ] && screen | sed -n "${y}p"
+}
+
+prompt='Введи команду (help для справки)------>'
+pause_pattern='Press any key'
+
+# What the game waits for, once the screen has been still for a moment:
+# pause, prompt, menu (the fight menu), slot (the weapon dialogue), enter,
+# ended, or busy.
+state() {
+    local line above
+    line=$(cursor_line)
+    above=$(line_above_cursor)
+    if screen | grep -q '^GAME OVER'; then
+        echo ended
+    elif [[ $line == *"$pause_pattern"* ]]; then
+        echo pause
+    elif [[ $line == "$prompt" ]]; then
+        echo prompt
+    elif [[ -z $line && $above =~ ^[вг]\)\  ]]; then
+        echo menu
+    elif [[ -z $line && $above =~ ^5\)\  ]]; then
+        echo slot
+    elif [[ -z $line && $above == *'Нажми Enter.' ]]; then
+        echo enter
+    else
+        echo busy
+    fi
+}
+
+# Waits until the game waits for something, and tells what.
+wait_state() {
+    local deadline=$((SECONDS + ${1:-30})) previous='' now s
+    while [ $SECONDS -lt $deadline ]; do
+        now=$(screen; tmux_ display-message -p -t game '#{cursor_x},#{cursor_y}')
+        if [ "$now" = "$previous" ]; then
+            s=$(state)
+            if [ "$s" != busy ]; then
+                echo "$s"
+                return 0
+            fi
+        fi
+        previous=$now
+        sleep 0.2
+    done
+    echo timeout
+}
+
+save_screen() {
+    { echo "=== $1"; screen; } >>"$log"
+}
+
+start() {
+    local cols=100 rows=50
+    tmux_ -f /dev/null new-session -d -s game -x $cols -y $rows \
+        "cd '$work' && env LANG=C.UTF-8 LC_ALL=C.UTF-8 '$emulator' '$probe' 'Z:$report' '$game'; echo; echo \"GAME OVER \$?\"; sleep 600" \
+        || fail "tmux does not start"
+}
+
+# Answers every question of the game with the next line of the files,
+# presses one key at every key wait, and stops at the first state named in
+# $stop (or when the lines have run out and the game waits again).
+answers=()
+play() {
+    local stop=$1 s index=0
+    while :; do
+        s=$(wait_state 60)
+        save_screen "$s"
+        case $s in
+            timeout) fail "the game neither waits nor ends" ;;
+            ended) return 0 ;;
+        esac
+        if [[ " $stop " == *" $s "* ]]; then
+            return 0
+        fi
+        local before
+        before=$(screen; tmux_ display-message -p -t game '#{cursor_x},#{cursor_y}')
+        case $s in
+            pause)
+                tmux_ send-keys -t game x
+                ;;
+            *)
+                [ $index -lt ${#answers[@]} ] || return 0
+                tmux_ send-keys -t game -l "${answers[$index]}"
+                tmux_ send-keys -t game Enter
+                index=$((index + 1))
+                ;;
+        esac
+        # Each answer must move the game on, or the next round would find
+        # the same question and answer it twice.
+        local moved=0
+        for _ in $(seq 300); do
+            if [ "$(screen; tmux_ display-message -p -t game '#{cursor_x},#{cursor_y}')" != "$before" ]; then
+                moved=1
+                break
+            fi
+            sleep 0.1
+        done
+        [ $moved -eq 1 ] || fail "the game did not go on after the answer to '$s'"
+    done
+}
+
+lines_of() { cat "$@" | sed 's/\r$//'; }
+
+# Waits for the end of the game and checks the probe's report: the game's
+# exit status, and the console's code pages given back.
+expect_end() {
+    local expected_status=$1 deadline=$((SECONDS + 30))
+    until screen | grep -q '^GAME OVER'; do
+        [ $SECONDS -lt $deadline ] || fail "the game did not end"
+        sleep 0.2
+    done
+    screen | grep -q '^GAME OVER 0$' || fail "the probe failed"
+    # Written on Windows, in text mode: CR LF.
+    sed -i 's/\r$//' "$report"
+    grep -qx 'before: input 437, output 437' "$report" || fail "the console did not start on code page 437"
+    grep -qx 'after: input 437, output 437' "$report" || fail "the console's code pages were not given back"
+    if [ -n "$expected_status" ]; then
+        grep -qx "game status: $expected_status" "$report" || fail "exit status: expected $expected_status"
+    fi
+}
+
+# The text of the first scene, up to its key wait, as the console lays it
+# out: tab stops every eight columns, no clearing sequence.
+first_scene() {
+    sed -n '1,/^Нажми любую клавишу/p' "$cases/opening.out" | sed '$d' |
+        sed 's/\x1b\[H\x1b\[2J\x1b\[3J//' | expand -t 8 | sed 's/[[:space:]]*$//'
+}
+
+start
+case $scenario in
+play)
+    [ "$(wait_state 60)" = pause ] || fail "no key wait after the first scene"
+    # Everything from the top of the window down to the key wait.
+    scene_shown=$(screen | sed -n "1,/$pause_pattern/p" | sed '$d')
+    if [ "$scene_shown" != "$(first_scene)" ]; then
+        diff <(first_scene) <(echo "$scene_shown") >&2
+        fail "the first scene is not shown as written"
+    fi
+    save_screen "first scene"
+    tmux_ send-keys -t game x
+    [ "$(wait_state 30)" = menu ] || fail "one key press does not end the key wait"
+    top=$(screen | sed -n 1p)
+    [[ $top == 'Торнвальд: 60 ЕЗ'* ]] || fail "the screen was not cleared before the fight menu (top line: $top)"
+    screen | grep -q 'ТЫ ЗДЕСЬ' && fail "the map is still on the screen"
+    # The key wait must not have taken the fight's answer or left its key
+    # for the game: the opening fight is won with the scripted answers.
+    mapfile -t answers < <(lines_of "$cases/opening.in")
+    play prompt
+    [ "$(state)" = prompt ] || fail "the opening fight did not end at the prompt"
+    screen | grep -qx 'Здесь лежит труп: Зомби-сокамерник' || fail "the opening fight was not won as scripted"
+    tmux_ send-keys -t game -l 'иди на север'
+    tmux_ send-keys -t game Enter
+    [ "$(wait_state 30)" = pause ] || fail "no key wait in the corridor"
+    screen | grep -qx 'Коридор.' || fail "'иди на север' did not lead into the corridor"
+    screen | grep -q '^Тебя замечает обходящий коридор охранник' || fail "the corridor's guard did not show up"
+    mapfile -t answers < <(lines_of "$cases/patrol.in" | sed 1d)
+    play prompt
+    [ "$(state)" = prompt ] || fail "the corridor fight did not end at the prompt"
+    tmux_ send-keys -t game -l 'выход'
+    tmux_ send-keys -t game Enter
+    expect_end 0
+    ;;
+death)
+    mapfile -t answers < <(lines_of "$cases/opening.in" "$cases/death.in")
+    play ""
+    expect_end 0
+    screen | grep -qx 'Ты проиграл. Конец игры.' || fail "the game did not end by the player's death"
+    ;;
+ctrl_c)
+    [ "$(wait_state 60)" = pause ] || fail "no key wait after the first scene"
+    tmux_ send-keys -t game x
+    [ "$(wait_state 30)" = menu ] || fail "no fight menu"
+    tmux_ send-keys -t game C-c
+    expect_end ""
+    ;;
+*)
+    echo "unknown scenario: $scenario" >&2
+    exit 2
+    ;;
+esac
+echo "passed: $scenario"

@@ -24,8 +24,7 @@ else()
   # The first line is the synopsis; Debian wants the rest indented, with a
   # lone "." for an empty line, which CPack does for us.
   set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-"Russian text adventure: escape from a prison floor
-A single-player text adventure for the terminal, all of its text in
+"A single-player text adventure for the terminal, all of its text in
 Russian. A prisoner wakes up in his cell next to a cellmate who has turned
 into a zombie, and fights his way through one prison floor of twelve rooms,
 three guards, a key and two medkits. Commands are Russian words typed at

@@ -180,6 +180,45 @@ check_deb_man() {
     rm -f "$errors"
 }
 
+# zip DIR VERSION: the Windows package holds the game, the README, the
+# licence and the starter in one folder, and the game needs no DLL but the
+# system's own.
+check_zip() {
+    need unzip x86_64-w64-mingw32-objdump
+    local dir=$1 version=$2
+    local top="tyurma-$version-windows-x86_64"
+    local zip="$dir/$top.zip"
+    [ -f "$zip" ] || fail "no $top.zip in $dir: $(ls "$dir")"
+    same "the files of the .zip" "$(printf '%s\n' "$top/LICENSE" "$top/README.md" "$top/tyurma.cmd" "$top/tyurma.exe")" \
+        "$(unzip -Z1 "$zip" | grep -v '/$' | LC_ALL=C sort)"
+
+    local unpacked
+    unpacked=$(mktemp -d)
+    unzip -q "$zip" -d "$unpacked"
+    local file
+    for file in LICENSE README.md packaging/windows/tyurma.cmd; do
+        cmp -s "$SOURCE_DIR/$file" "$unpacked/$top/$(basename "$file")" || fail "$(basename "$file") in the .zip is not $file"
+    done
+    # cmd.exe misreads a script whose lines end in a bare line feed.
+    [ "$(grep -c $'\r$' "$unpacked/$top/tyurma.cmd")" -eq "$(wc -l <"$unpacked/$top/tyurma.cmd")" ] \
+        || fail "tyurma.cmd has a line without CR LF"
+    grep -q 'tyurma\.exe' "$unpacked/$top/tyurma.cmd" || fail "tyurma.cmd does not start tyurma.exe"
+
+    local exe="$unpacked/$top/tyurma.exe" dump dll
+    dump=$(x86_64-w64-mingw32-objdump -p "$exe")
+    grep -q 'file format pei-x86-64' <<<"$dump" || fail "tyurma.exe is no 64-bit Windows program"
+    local dlls
+    dlls=$(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$dump")
+    [ -n "$dlls" ] || fail "objdump found no imported DLL at all"
+    for dll in $dlls; do
+        case ${dll,,} in
+            kernel32.dll | user32.dll | advapi32.dll | shell32.dll | msvcrt.dll | ucrtbase.dll | api-ms-win-*.dll) ;;
+            *) fail "tyurma.exe needs $dll, which does not come with Windows" ;;
+        esac
+    done
+    rm -rf "$unpacked"
+}
+
 check=$1
 shift
 "check_$check" "$@"

@@ -29,23 +29,25 @@ out=$build/packages
 jobs=$(nproc)
 mkdir -p "$out"
 
+# pack NAME GENERATOR CMAKE_OPTION...: a Release build in build/release-NAME,
+# packed by CPack into $out.
+pack() {
+    local dir=$build/release-$1 generator=$2
+    shift 2
+    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DTYURMA_BUILD_TESTS=OFF "$@" "${extra[@]}"
+    cmake --build "$dir" --parallel "$jobs"
+    rm -rf "$dir/packages"
+    (cd "$dir" && cpack -G "$generator")
+    cp "$dir"/packages/tyurma[-_]* "$out/"
+}
+
 for kind in "${kinds[@]}"; do
     case $kind in
     deb)
         ensure_packages cmake g++ make dpkg-dev
         # Debian's layout: games in /usr/games; the C++ runtime linked in,
         # so the package needs nothing but the C library.
-        cmake -S . -B "$build/release-linux" \
-            -DCMAKE_BUILD_TYPE=Release \
-            -DCMAKE_INSTALL_PREFIX=/usr \
-            -DTYURMA_INSTALL_BINDIR=games \
-            -DTYURMA_STATIC_RUNTIME=ON \
-            -DTYURMA_BUILD_TESTS=OFF \
-            "${extra[@]}"
-        cmake --build "$build/release-linux" --parallel "$jobs"
-        rm -rf "$build/release-linux/packages"
-        (cd "$build/release-linux" && cpack -G DEB)
-        cp "$build/release-linux"/packages/*.deb "$out/"
+        pack linux DEB -DCMAKE_INSTALL_PREFIX=/usr -DTYURMA_INSTALL_BINDIR=games -DTYURMA_STATIC_RUNTIME=ON
         ;;
     zip)
         ensure_packages cmake make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
@@ -54,15 +56,7 @@ for kind in "${kinds[@]}"; do
             echo "No Windows cross build here yet: $toolchain is missing." >&2
             exit 1
         fi
-        cmake -S . -B "$build/release-windows" \
-            -DCMAKE_TOOLCHAIN_FILE="$PWD/$toolchain" \
-            -DCMAKE_BUILD_TYPE=Release \
-            -DTYURMA_BUILD_TESTS=OFF \
-            "${extra[@]}"
-        cmake --build "$build/release-windows" --parallel "$jobs"
-        rm -rf "$build/release-windows/packages"
-        (cd "$build/release-windows" && cpack -G ZIP)
-        cp "$build/release-windows"/packages/*.zip "$out/"
+        pack windows ZIP -DCMAKE_TOOLCHAIN_FILE="$PWD/$toolchain"
         ;;
     esac
 done

@@ -50,10 +50,10 @@ int answerInvocation(Invocation invocation)
         for (const std::u16string_view line : usage) {
             writeLine(line);
         }
-        return 0;
+        endProgram();
     case Invocation::showVersion:
         writeLine(u"tyurma " TYURMA_VERSION);
-        return 0;
+        endProgram();
     case Invocation::play:
     case Invocation::misuse:
         break;

@@ -21,9 +21,10 @@ inline constexpr int misuseStatus = 2;
 // argument, or more than one, is misuse.
 Invocation readArguments(int argc, const char* const argv[]);
 
-// Answers an invocation other than play: the usage text or the name and
-// version on standard output, or one line naming --help on standard error.
-// Returns the exit status to end with.
+// Answers an invocation other than play. The usage text or the name and
+// version go to standard output, and the program ends with status 0 there
+// and then. For misuse one line naming --help goes to standard error, and
+// the exit status to end with is returned.
 int answerInvocation(Invocation invocation);
 
 }  // namespace tyurma

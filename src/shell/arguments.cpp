@@ -43,23 +43,22 @@ Invocation readArguments(int argc, const char* const argv[])
     return Invocation::misuse;
 }
 
-int answerInvocation(Invocation invocation)
+int refuseArguments()
 {
-    switch (invocation) {
-    case Invocation::showHelp:
+    writeErrorLine(u"tyurma: непонятный аргумент командной строки; справка: tyurma --help");
+    return misuseStatus;
+}
+
+void answerOption(Invocation option)
+{
+    if (option == Invocation::showVersion) {
+        writeLine(u"tyurma " TYURMA_VERSION);
+    } else {
         for (const std::u16string_view line : usage) {
             writeLine(line);
         }
-        endProgram();
-    case Invocation::showVersion:
-        writeLine(u"tyurma " TYURMA_VERSION);
-        endProgram();
-    case Invocation::play:
-    case Invocation::misuse:
-        break;
     }
-    writeErrorLine(u"tyurma: непонятный аргумент командной строки; справка: tyurma --help");
-    return misuseStatus;
+    endProgram();
 }
 
 }  // namespace tyurma

@@ -21,10 +21,13 @@ inline constexpr int misuseStatus = 2;
 // argument, or more than one, is misuse.
 Invocation readArguments(int argc, const char* const argv[]);
 
-// Answers an invocation other than play. The usage text or the name and
-// version go to standard output, and the program ends with status 0 there
-// and then. For misuse one line naming --help goes to standard error, and
-// the exit status to end with is returned.
-int answerInvocation(Invocation invocation);
+// Writes one line naming --help to standard error and returns misuseStatus.
+// It needs no initConsole: the console is left exactly as it was found, so
+// there is nothing to put back on the way out.
+int refuseArguments();
+
+// Writes the usage text (showHelp) or the name and version (showVersion) to
+// standard output and ends the program with status 0. initConsole first.
+[[noreturn]] void answerOption(Invocation option);
 
 }  // namespace tyurma

@@ -63,8 +63,9 @@ void clearScreen();
 void waitForKey();
 
 // Flushes pending output, then writes the text and a line feed to the
-// standard error stream at once. Only for a complaint that keeps the game
-// from starting: while the game runs, standard error stays silent.
+// standard error stream at once; it may come before initConsole. Only for a
+// complaint that keeps the game from starting: while the game runs, standard
+// error stays silent.
 void writeErrorLine(std::u16string_view text);
 
 // Flushes pending output and ends the process with exit status 0.

@@ -4,10 +4,13 @@
 
 int main(int argc, char* argv[])
 {
-    tyurma::initConsole();
     const tyurma::Invocation invocation = tyurma::readArguments(argc, argv);
+    if (invocation == tyurma::Invocation::misuse) {
+        return tyurma::refuseArguments();
+    }
+    tyurma::initConsole();
     if (invocation != tyurma::Invocation::play) {
-        return tyurma::answerInvocation(invocation);
+        tyurma::answerOption(invocation);
     }
     tyurma::buildWorld();
     tyurma::runCommandLoop();

@@ -1,0 +1,153 @@
+// The console on Windows: the C runtime's wide-character standard streams in
+// text mode under the locale ".866", so that the runtime turns UTF-16 into
+// code page 866 bytes and line feeds into CR LF on the way out, and back on
+// the way in; "cls" and "PAUSE" come from the command interpreter.
+//
+// The one addition: a console on another code page than 866 is switched to
+// it while the game runs and switched back on every way out (see
+// console_codepage.h). The bytes stay the same whether the streams are a
+// console, a file or a pipe.
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cwchar>
+
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include "shell/console.h"
+#include "shell/console_codepage.h"
+#include "shell/console_device.h"
+
+namespace tyurma {
+
+namespace {
+
+unsigned getInputCodePage()
+{
+    return GetConsoleCP();
+}
+
+unsigned getOutputCodePage()
+{
+    return GetConsoleOutputCP();
+}
+
+bool setInputCodePage(unsigned codePage)
+{
+    return SetConsoleCP(codePage) != 0;
+}
+
+bool setOutputCodePage(unsigned codePage)
+{
+    return SetConsoleOutputCP(codePage) != 0;
+}
+
+windows::CodePageKeeper codePages({getInputCodePage, getOutputCodePage, setInputCodePage, setOutputCodePage});
+
+// Ctrl-C, Ctrl-Break, closing the window, logging off and shutting down all
+// end the game here, on a thread of their own. The console is given its code
+// pages back; FALSE lets the next handler, in the end the system's own, end
+// the process as it always would.
+BOOL WINAPI restoreOnControlEvent(DWORD)
+{
+    codePages.restore();
+    return FALSE;
+}
+
+bool isConsole(DWORD whichHandle)
+{
+    DWORD mode = 0;
+    return GetConsoleMode(GetStdHandle(whichHandle), &mode) != 0;
+}
+
+class WindowsConsole final : public ConsoleDevice {
+public:
+    void init() override
+    {
+        std::setlocale(LC_ALL, ".866");
+        // Text mode converts through the locale's code page; the wide
+        // "Unicode" modes would write UTF-16 instead.
+        _setmode(_fileno(stdout), _O_TEXT);
+        _setmode(_fileno(stdin), _O_TEXT);
+        // Every line end and every read flushes anyway; in between, whole
+        // scenes go out in one piece rather than a write per character.
+        std::setvbuf(stdout, nullptr, _IOFBF, 1 << 14);
+
+        readsConsole_ = isConsole(STD_INPUT_HANDLE);
+        // The handler is in place before anything changes, so that nothing
+        // is left changed by an event that comes in between.
+        SetConsoleCtrlHandler(restoreOnControlEvent, TRUE);
+        codePages.switchToGame(readsConsole_, isConsole(STD_OUTPUT_HANDLE));
+    }
+
+    void write(std::u16string_view text) override
+    {
+        // wchar_t is one UTF-16 code unit on Windows.
+        for (const char16_t unit : text) {
+            std::fputwc(static_cast<wchar_t>(unit), stdout);
+        }
+    }
+
+    void flush() override
+    {
+        std::fflush(stdout);
+    }
+
+    int readUnit() override
+    {
+        if (inputEnded_) {
+            return endOfInput;
+        }
+        const std::wint_t unit = std::fgetwc(stdin);
+        // Code page 866 has no character that becomes 0xFFFF, the value of
+        // WEOF here, so every unit read is a real one.
+        if (unit == WEOF) {
+            inputEnded_ = true;
+            return endOfInput;
+        }
+        return static_cast<int>(unit);
+    }
+
+    void clearScreen() override
+    {
+        flush();
+        std::system("cls");
+    }
+
+    void waitForKey() override
+    {
+        flush();
+        if (readsConsole_) {
+            std::system("PAUSE");
+            return;
+        }
+        // "PAUSE" would read a byte of the redirected input, which belongs
+        // to the game; there is no key to wait for anyway.
+        write(u"Нажми любую клавишу, чтобы продолжить...\n");
+        flush();
+    }
+
+    [[noreturn]] void exitProgram() override
+    {
+        flush();
+        codePages.restore();
+        std::exit(0);
+    }
+
+private:
+    bool readsConsole_ = false;
+    bool inputEnded_ = false;
+};
+
+}  // namespace
+
+ConsoleDevice& platformConsole()
+{
+    static WindowsConsole console;
+    return console;
+}
+
+}  // namespace tyurma

@@ -219,6 +219,50 @@ check_zip() {
     rm -rf "$unpacked"
 }
 
+# zip_run DIR VERSION WORK: the game from the .zip, under Wine, answers its
+# options in code page 866 with CR LF, refuses a wrong argument on standard
+# error, and plays the opening fight (tests/windows/run_case.sh).
+check_zip_run() {
+    need unzip iconv
+    local dir=$1 version=$2 work=$3
+    local top="tyurma-$version-windows-x86_64" wine
+    wine=$(command -v wine || command -v wine64 || echo /usr/lib/wine/wine64)
+    [ -x "$wine" ] || fail "Wine is not installed"
+    rm -rf "$work"
+    mkdir -p "$work"
+    unzip -q "$dir/$top.zip" -d "$work"
+    export WINEPREFIX="$work/wine" WINEDEBUG=-all
+    local exe="$work/$top/tyurma.exe" cases="$SOURCE_DIR/tests/e2e/cases"
+    # The first start makes the Wine prefix and says so on standard error.
+    "$wine" "$exe" --version </dev/null >/dev/null 2>&1 || fail "Wine cannot start tyurma.exe"
+    dos() { iconv -f UTF-8 -t CP866 "$1" | sed -z 's/\n/\r\n/g'; }
+
+    # run NAME STATUS STDOUT-FILE STDERR-FILE ARGUMENT...: an empty file name
+    # means that stream stays empty.
+    run() {
+        local name=$1 status=$2 out=$3 err=$4 got
+        shift 4
+        got=0
+        "$wine" "$exe" "$@" <"$cases/opening.in" >"$work/$name.stdout" 2>"$work/$name.stderr" || got=$?
+        [ "$got" -eq "$status" ] || fail "$name: exit status $got, expected $status"
+        if [ -n "$out" ]; then
+            cmp -s <(dos "$out") "$work/$name.stdout" || fail "$name: standard output differs: $(od -c "$work/$name.stdout" | head -n 5)"
+        else
+            [ ! -s "$work/$name.stdout" ] || fail "$name: standard output was written"
+        fi
+        if [ -n "$err" ]; then
+            cmp -s <(dos "$err") "$work/$name.stderr" || fail "$name: standard error differs: $(od -c "$work/$name.stderr" | head -n 5)"
+        else
+            [ ! -s "$work/$name.stderr" ] || fail "$name: standard error was written: $(cat "$work/$name.stderr")"
+        fi
+    }
+    run version 0 "$WORK_DIR/version.out" "" --version
+    run help 0 "$SOURCE_DIR/tests/package/help.out" "" --help
+    run misuse 2 "" "$SOURCE_DIR/tests/package/misuse.err" --hepl
+    bash "$SOURCE_DIR/tests/windows/run_case.sh" "$work/runs" opening \
+        "$cases/opening.in" "$cases/opening.out $cases/eof.out" "$wine" "$exe"
+}
+
 check=$1
 shift
 "check_$check" "$@"

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "fake_console.h"
 #include "shell/arguments.h"
 
 namespace tyurma {
@@ -40,6 +42,34 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentsCase{{"tyurma", "--help", "--version"}, Invocation::misuse},
         ArgumentsCase{{"tyurma", "--version", "extra"}, Invocation::misuse},
         ArgumentsCase{{"tyurma", "extra", "--help"}, Invocation::misuse}));
+
+// Whatever input waits, the answers write only their own text, to their own
+// stream, and the game never starts.
+TEST(Arguments, RefusalIsOneLineOnStandardErrorAlone)
+{
+    test::FakeConsole console("иди на север\n");
+    EXPECT_EQ(refuseArguments(), 2);
+    EXPECT_EQ(console.errors(), "tyurma: непонятный аргумент командной строки; справка: tyurma --help\n");
+    EXPECT_EQ(console.output(), "");
+}
+
+TEST(Arguments, OptionsAnswerOnStandardOutputAndEnd)
+{
+    const struct {
+        Invocation option;
+        const char* firstLine;
+    } cases[] = {
+        {Invocation::showHelp, "Использование: tyurma [--help | --version]\n"},
+        {Invocation::showVersion, "tyurma "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.firstLine);
+        test::FakeConsole console("иди на север\n");
+        EXPECT_THROW(answerOption(c.option), test::ProgramExit);
+        EXPECT_EQ(console.output().rfind(c.firstLine, 0), 0u) << console.output();
+        EXPECT_EQ(console.errors(), "");
+    }
+}
 
 }  // namespace
 }  // namespace tyurma

@@ -204,18 +204,10 @@ check_zip() {
         || fail "tyurma.cmd has a line without CR LF"
     grep -q 'tyurma\.exe' "$unpacked/$top/tyurma.cmd" || fail "tyurma.cmd does not start tyurma.exe"
 
-    local exe="$unpacked/$top/tyurma.exe" dump dll
-    dump=$(x86_64-w64-mingw32-objdump -p "$exe")
-    grep -q 'file format pei-x86-64' <<<"$dump" || fail "tyurma.exe is no 64-bit Windows program"
-    local dlls
-    dlls=$(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$dump")
-    [ -n "$dlls" ] || fail "objdump found no imported DLL at all"
-    for dll in $dlls; do
-        case ${dll,,} in
-            kernel32.dll | user32.dll | advapi32.dll | shell32.dll | msvcrt.dll | ucrtbase.dll | api-ms-win-*.dll) ;;
-            *) fail "tyurma.exe needs $dll, which does not come with Windows" ;;
-        esac
-    done
+    local exe="$unpacked/$top/tyurma.exe"
+    [[ $(x86_64-w64-mingw32-objdump -f "$exe") == *'file format pei-x86-64'* ]] || fail "tyurma.exe is no 64-bit Windows program"
+    bash "$SOURCE_DIR/tests/windows/check_imports.sh" x86_64-w64-mingw32-objdump "$exe" \
+        || fail "tyurma.exe needs a DLL that does not come with Windows"
     rm -rf "$unpacked"
 }
 

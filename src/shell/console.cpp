@@ -191,6 +191,15 @@ void waitForKey()
     device().waitForKey();
 }
 
+void writeErrorLine(std::u16string_view text)
+{
+    device().flush();
+    // One write for the whole line, so that it cannot be torn apart.
+    std::u16string line(text);
+    line.push_back(u'\n');
+    device().writeError(line);
+}
+
 void endProgram()
 {
     device().flush();

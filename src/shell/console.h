@@ -62,6 +62,12 @@ void clearScreen();
 // keyboard to press; pending output is flushed first.
 void waitForKey();
 
+// Flushes pending output, then writes the text and a line feed to the
+// standard error stream at once; it may come before initConsole. Only for a
+// complaint that keeps the game from starting: while the game runs, standard
+// error stays silent.
+void writeErrorLine(std::u16string_view text);
+
 // Flushes pending output and ends the process with exit status 0.
 [[noreturn]] void endProgram();
 

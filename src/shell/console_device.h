@@ -37,6 +37,10 @@ public:
     // is a keyboard; pending output is flushed first.
     virtual void waitForKey() = 0;
 
+    // Writes the text to the standard error stream at once, unbuffered. It
+    // works before init() too, and changes nothing that would need undoing.
+    virtual void writeError(std::u16string_view text) = 0;
+
     // Ends the process with exit status 0; pending output was already
     // flushed by the caller.
     [[noreturn]] virtual void exitProgram() = 0;

@@ -117,6 +117,23 @@ public:
         return decoder_.next();
     }
 
+    void writeError(std::u16string_view text) override
+    {
+        std::string bytes;
+        utf8::append(bytes, text);
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t written = ::write(STDERR_FILENO, bytes.data() + done, bytes.size() - done);
+            if (written > 0) {
+                done += static_cast<std::size_t>(written);
+            } else if (written < 0 && errno == EINTR) {
+                continue;
+            } else {
+                break;
+            }
+        }
+    }
+
     void clearScreen() override
     {
         flush();

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
+#include <string>
 
 #include <fcntl.h>
 #include <io.h>
@@ -109,6 +110,38 @@ public:
             return endOfInput;
         }
         return static_cast<int>(unit);
+    }
+
+    // Called before init() too, so it relies on no locale: a console gets
+    // the text as UTF-16 whatever its code page, and a file or a pipe gets
+    // code page 866 with CR LF, as the game's other output would be.
+    void writeError(std::u16string_view text) override
+    {
+        const HANDLE errors = GetStdHandle(STD_ERROR_HANDLE);
+        if (errors == nullptr || errors == INVALID_HANDLE_VALUE) {
+            return;
+        }
+        std::wstring wide;
+        for (const char16_t unit : text) {
+            if (unit == u'\n') {
+                wide.push_back(L'\r');
+            }
+            wide.push_back(static_cast<wchar_t>(unit));
+        }
+        const int length = static_cast<int>(wide.size());
+        DWORD written = 0;
+        DWORD mode = 0;
+        if (GetConsoleMode(errors, &mode) != 0) {
+            WriteConsoleW(errors, wide.data(), static_cast<DWORD>(length), &written, nullptr);
+            return;
+        }
+        const int size = WideCharToMultiByte(windows::gameCodePage, 0, wide.data(), length, nullptr, 0, nullptr, nullptr);
+        if (size <= 0) {
+            return;
+        }
+        std::string bytes(static_cast<std::size_t>(size), '\0');
+        WideCharToMultiByte(windows::gameCodePage, 0, wide.data(), length, bytes.data(), size, nullptr, nullptr);
+        WriteFile(errors, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
     }
 
     void clearScreen() override

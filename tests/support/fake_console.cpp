@@ -23,6 +23,11 @@ const std::string& FakeConsole::output() const
     return output_;
 }
 
+const std::string& FakeConsole::errors() const
+{
+    return errors_;
+}
+
 void FakeConsole::clearOutput()
 {
     output_.clear();
@@ -52,6 +57,11 @@ void FakeConsole::clearScreen()
 void FakeConsole::waitForKey()
 {
     output_ += kWait;
+}
+
+void FakeConsole::writeError(std::u16string_view text)
+{
+    utf8::append(errors_, text);
 }
 
 void FakeConsole::exitProgram()

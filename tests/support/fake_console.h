@@ -26,6 +26,8 @@ public:
     ~FakeConsole() override;
 
     const std::string& output() const;
+    // What went to the standard error stream.
+    const std::string& errors() const;
     void clearOutput();
 
     void init() override;
@@ -34,6 +36,7 @@ public:
     int readUnit() override;
     void clearScreen() override;
     void waitForKey() override;
+    void writeError(std::u16string_view text) override;
     [[noreturn]] void exitProgram() override;
 
 private:
@@ -41,6 +44,7 @@ private:
     std::size_t inputPos_ = 0;
     utf8::Decoder decoder_;
     std::string output_;
+    std::string errors_;
 };
 
 }  // namespace tyurma::test

@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# How long the whole scripted walkthrough takes the game, against `cat` of
+# the same output: the floor for any program that writes those bytes.
+#
+#   ./scripts/bench-walkthrough.sh [ROUNDS [RUNS]]
+#
+# It builds the game twice in Release, with the shared C++ runtime and with
+# it linked in (TYURMA_STATIC_RUNTIME), checks that both play the walkthrough
+# byte for byte, then times ROUNDS (default 60) rounds. In each round every
+# candidate and `cat` run RUNS times (default 20) one after another, in an
+# order that alternates between rounds; a round gives each candidate the
+# ratio of its time to cat's, and the median of those ratios is printed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. scripts/packages.sh
+ensure_packages cmake g++ make
+
+rounds=${1:-60}
+runs=${2:-20}
+jobs=$(nproc)
+cases=tests/e2e/cases
+work=build/bench
+mkdir -p "$work"
+
+cat "$cases/opening.in" "$cases/patrol.in" "$cases/walkthrough.in" >"$work/walkthrough.in"
+cat "$cases/opening.out" "$cases/patrol.out" "$cases/walkthrough.out" >"$work/walkthrough.out"
+
+variants=(shared static)
+declare -A games
+for variant in "${variants[@]}"; do
+    static=OFF
+    [ "$variant" = static ] && static=ON
+    cmake -S . -B "$work/$variant" -DCMAKE_BUILD_TYPE=Release \
+        -DTYURMA_BUILD_TESTS=OFF -DTYURMA_STATIC_RUNTIME=$static >/dev/null
+    cmake --build "$work/$variant" --parallel "$jobs" >/dev/null
+    games[$variant]=$work/$variant/tyurma
+    if ! "${games[$variant]}" <"$work/walkthrough.in" | cmp -s - "$work/walkthrough.out"; then
+        echo "the $variant build does not play the walkthrough as expected" >&2
+        exit 1
+    fi
+done
+
+# Microseconds that RUNS runs of one command take.
+time_game() {
+    local game=$1 i start end
+    start=${EPOCHREALTIME/./}
+    for ((i = 0; i < runs; i++)); do
+        "$game" <"$work/walkthrough.in" >/dev/null
+    done
+    end=${EPOCHREALTIME/./}
+    echo $((end - start))
+}
+time_cat() {
+    local i start end
+    start=${EPOCHREALTIME/./}
+    for ((i = 0; i < runs; i++)); do
+        cat "$work/walkthrough.out" >/dev/null
+    done
+    end=${EPOCHREALTIME/./}
+    echo $((end - start))
+}
+
+median() {
+    sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+# Warm the caches first.
+time_cat >/dev/null
+for variant in "${variants[@]}"; do time_game "${games[$variant]}" >/dev/null; done
+
+declare -A ratios
+for ((round = 0; round < rounds; round++)); do
+    for variant in "${variants[@]}"; do
+        if ((round % 2)); then
+            game_us=$(time_game "${games[$variant]}")
+            cat_us=$(time_cat)
+        else
+            cat_us=$(time_cat)
+            game_us=$(time_game "${games[$variant]}")
+        fi
+        ratios[$variant]+="$(awk -v g="$game_us" -v c="$cat_us" 'BEGIN { printf "%.4f", g / c }') "
+    done
+done
+
+echo "walkthrough: $(wc -l <"$work/walkthrough.in") typed lines, $(wc -c <"$work/walkthrough.out") bytes of output"
+echo "$rounds rounds of $runs runs each; median ratio of the game's time to cat's:"
+for variant in "${variants[@]}"; do
+    printf '  %-6s C++ runtime: %s\n' "$variant" "$(tr ' ' '\n' <<<"${ratios[$variant]}" | sed '/^$/d' | median)"
+done

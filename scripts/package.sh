@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Builds the release packages from a clean checkout on Debian or Ubuntu,
+# installing the tools that are missing (as root or with sudo):
+#
+#   ./scripts/package.sh [deb] [zip]
+#
+# With no argument it makes both: the .deb of the Linux build and the .zip of
+# the Windows build, cross-compiled with MinGW-w64. They land in
+# build/packages/. BUILD_DIR=... puts every build folder elsewhere; extra
+# CMake options for both builds may follow "--".
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. scripts/packages.sh
+
+kinds=()
+extra=()
+while [ $# -gt 0 ]; do
+    case $1 in
+        deb | zip) kinds+=("$1") ;;
+        --) shift; extra=("$@"); break ;;
+        *) echo "usage: $0 [deb] [zip] [-- CMAKE_OPTION...]" >&2; exit 2 ;;
+    esac
+    shift
+done
+[ ${#kinds[@]} -ne 0 ] || kinds=(deb zip)
+
+build=${BUILD_DIR:-build}
+out=$build/packages
+jobs=$(nproc)
+mkdir -p "$out"
+
+# pack NAME GENERATOR CMAKE_OPTION...: a Release build in build/release-NAME,
+# packed by CPack into $out.
+pack() {
+    local dir=$build/release-$1 generator=$2
+    shift 2
+    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DTYURMA_BUILD_TESTS=OFF "$@" "${extra[@]}"
+    cmake --build "$dir" --parallel "$jobs"
+    rm -rf "$dir/packages"
+    (cd "$dir" && cpack -G "$generator")
+    cp "$dir"/packages/tyurma[-_]* "$out/"
+}
+
+for kind in "${kinds[@]}"; do
+    case $kind in
+    deb)
+        ensure_packages cmake g++ make dpkg-dev
+        # Debian's layout: games in /usr/games; the C++ runtime linked in,
+        # so the package needs nothing but the C library.
+        pack linux DEB -DCMAKE_INSTALL_PREFIX=/usr -DTYURMA_INSTALL_BINDIR=games -DTYURMA_STATIC_RUNTIME=ON
+        ;;
+    zip)
+        ensure_packages cmake make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+        toolchain=cmake/toolchains/mingw-w64-x86_64.cmake
+        if [ ! -f "$toolchain" ]; then
+            echo "No Windows cross build here yet: $toolchain is missing." >&2
+            exit 1
+        fi
+        pack windows ZIP -DCMAKE_TOOLCHAIN_FILE="$PWD/$toolchain"
+        ;;
+    esac
+done
+
+echo "Packages in $out:"
+ls -l "$out"

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# The packages as players get them: the documented packaging command builds
+# the .deb and the Windows .zip, then the installed game, the manual page,
+# the .deb and the .zip are checked.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+jobs=$(nproc)
+
+BUILD_DIR=build/package ./scripts/package.sh deb zip
+cmake build/package/release-linux -DTYURMA_PACKAGE_TESTS=ON \
+    -DTYURMA_WINDOWS_PACKAGES="$PWD/build/package/packages"
+ctest --test-dir build/package/release-linux --output-on-failure --parallel "$jobs"

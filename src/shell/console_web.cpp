@@ -27,6 +27,12 @@ EM_JS(void, pageWrite, (const char16_t* text, int length), {
     Module["page"]["write"](s);
 });
 
+// A page has no standard error; the browser's console is where a developer
+// would look for such a line.
+EM_JS(void, pageWriteError, (const char16_t* text, int length), {
+    console.error(String.fromCharCode.apply(null, HEAPU16.subarray(text >> 1, (text >> 1) + length)));
+});
+
 EM_JS(void, pageClear, (), {
     Module["page"]["clear"]();
 });
@@ -80,6 +86,12 @@ public:
             flush();
             pageAwaitLine();
         }
+    }
+
+    void writeError(std::u16string_view text) override
+    {
+        const std::u16string line(text);
+        pageWriteError(line.c_str(), static_cast<int>(line.size()));
     }
 
     void clearScreen() override

@@ -43,7 +43,7 @@ public:
         const std::string slaveName = name;
         // Kept open so that the terminal and its settings outlive the child.
         slave_ = open(slaveName.c_str(), O_RDWR | O_NOCTTY);
-        if (slave_ < 0) {
+        if (slave_ < 0 || tcgetattr(slave_, &fresh_) != 0) {
             return;
         }
         child_ = fork();
@@ -68,6 +68,9 @@ public:
     PtyProgram& operator=(const PtyProgram&) = delete;
 
     bool started() const { return child_ > 0; }
+    // The modes before the program ran: it may reach its first key wait
+    // before a test looks.
+    tcflag_t freshLocalModes() const { return fresh_.c_lflag; }
     pid_t pid() const { return child_; }
     const std::string& output() const { return output_; }
 
@@ -176,6 +179,7 @@ private:
 
     int master_ = -1;
     int slave_ = -1;
+    termios fresh_{};
     pid_t child_ = -1;
     std::optional<int> status_;
     std::string output_;
@@ -187,7 +191,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(game.started());
-        ASSERT_EQ(game.localModes() & kLineMode, kLineMode) << "a fresh terminal echoes lines";
+        ASSERT_EQ(game.freshLocalModes() & kLineMode, kLineMode) << "a fresh terminal echoes lines";
         noticeEnd = game.waitForText(kNotice);
         ASSERT_TRUE(noticeEnd) << "no key wait in:\n" << game.output();
         ASSERT_TRUE(game.waitForKeyMode()) << "the terminal stays in line mode during the key wait";
@@ -226,24 +230,97 @@ TEST_F(KeyWaitTest, TermSignalEndsTheGameWithLineModeRestored)
     expectKilledBy(SIGTERM);
 }
 
-// A key made of several bytes is one key press, and the wait leaves alone the
-// input the program had already taken in.
-TEST(KeyProbe, KeyIsConsumedWholeAndBufferedInputStays)
+// Runs the probe up to its key wait, with "ab" and Enter typed before it:
+// the probe has taken in that whole line and read its "a".
+class KeyProbeTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(probe.started());
+        probe.type("ab\n");
+        noticeEnd = probe.waitForText(kNotice);
+        ASSERT_TRUE(noticeEnd) << probe.output();
+        ASSERT_TRUE(probe.waitForKeyMode());
+    }
+
+    // The wait is over and the line taken in before it is still whole.
+    void expectWaitOver()
+    {
+        restEnd = probe.waitForText("first 97, rest [b]", *noticeEnd);
+        ASSERT_TRUE(restEnd) << probe.output();
+        EXPECT_EQ(probe.localModes() & kLineMode, kLineMode);
+    }
+
+    void expectNextLineAndExit(std::string_view line)
+    {
+        const std::string next = "next [" + std::string(line) + "]";
+        EXPECT_TRUE(probe.waitForText(next, *restEnd)) << probe.output();
+        const std::optional<int> status = probe.waitForExit();
+        ASSERT_TRUE(status);
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "status " << *status;
+    }
+
+    PtyProgram probe{TYURMA_KEY_PROBE_BINARY};
+    std::optional<std::size_t> noticeEnd;
+    std::optional<std::size_t> restEnd;
+};
+
+// One key press is one character, or Esc and the rest of one special key's
+// sequence; the bytes typed after it, in the same burst, stay for the reads
+// that follow.
+TEST(KeyProbe, TakesExactlyOneKeyPressAndLeavesTheRest)
 {
-    PtyProgram probe(TYURMA_KEY_PROBE_BINARY);
-    ASSERT_TRUE(probe.started());
-    probe.type("ab\n");
-    const auto noticeEnd = probe.waitForText(kNotice);
-    ASSERT_TRUE(noticeEnd) << probe.output();
-    ASSERT_TRUE(probe.waitForKeyMode());
-    probe.type("ж");
-    const auto restEnd = probe.waitForText("first 97, rest [b]", *noticeEnd);
-    ASSERT_TRUE(restEnd) << probe.output();
+    const struct {
+        const char* name;
+        std::string_view key;
+    } keys[] = {
+        {"Cyrillic letter", "ж"},
+        {"Latin letter", "q"},
+        {"Enter", "\n"},
+        {"character beyond the BMP", "\xF0\x9F\x98\x80"},
+        {"arrow up", "\x1b[A"},
+        {"ctrl+arrow right", "\x1b[1;5C"},
+        {"F5", "\x1b[15~"},
+        {"F1 as SS3", "\x1bOP"},
+        {"F1 of the Linux console", "\x1b[[A"},
+        {"stray byte", "\xFF"},
+        {"lead byte cut short", "\xD0"},
+        {"Esc followed at once by a letter", "\x1b"},
+    };
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.name);
+        PtyProgram probe(TYURMA_KEY_PROBE_BINARY);
+        ASSERT_TRUE(probe.started());
+        probe.type("ab\n");
+        const auto noticeEnd = probe.waitForText(kNotice);
+        ASSERT_TRUE(noticeEnd) << probe.output();
+        ASSERT_TRUE(probe.waitForKeyMode());
+        probe.type(std::string(k.key) + "жж x\n");
+        const auto restEnd = probe.waitForText("first 97, rest [b]", *noticeEnd);
+        ASSERT_TRUE(restEnd) << probe.output();
+        EXPECT_TRUE(probe.waitForText("next [жж x]", *restEnd)) << probe.output();
+        const std::optional<int> status = probe.waitForExit();
+        ASSERT_TRUE(status);
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "status " << *status;
+    }
+}
+
+// Esc alone is a key of its own: the wait does not hang on for more.
+TEST_F(KeyProbeTest, ALoneEscEndsTheWait)
+{
+    probe.type("\x1b");
+    expectWaitOver();
     probe.type("x\n");
-    EXPECT_TRUE(probe.waitForText("next [x]", *restEnd)) << probe.output();
-    const std::optional<int> status = probe.waitForExit();
-    ASSERT_TRUE(status);
-    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "status " << *status;
+    expectNextLineAndExit("x");
+}
+
+// Several keys typed while the program was busy: the wait takes the first.
+TEST_F(KeyProbeTest, KeysTypedAheadAreTakenOneAtATime)
+{
+    probe.type("жё");
+    expectWaitOver();
+    probe.type("\n");
+    expectNextLineAndExit("ё");
 }
 
 }  // namespace

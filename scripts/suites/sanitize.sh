@@ -23,4 +23,7 @@ cmake --build build/sanitize --parallel "$jobs"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:exitcode=86:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:exitcode=87"
 export LSAN_OPTIONS="exitcode=88"
-ctest --test-dir build/sanitize --output-on-failure --parallel "$jobs"
+# The hostile-input tests measure the game's own time and memory, which the
+# sanitizers multiply by design; the native suite runs them.
+ctest --test-dir build/sanitize --output-on-failure --parallel "$jobs" -E '^Sizes/HostileInput'
+

@@ -73,6 +73,13 @@ wait_key() {
 }
 type_text() { tm send-keys -t play -l -- "$1"; }
 press() { tm send-keys -t play "$@"; }
+# The fight menu is up (its status line shows `text`) and reads a line.
+at_menu() { wait_text "$1" && poll "no line mode at the menu" line_mode; }
+# A menu letter and Enter.
+choose() {
+    type_text "$1"
+    press Enter
+}
 
 start_shell() {
     scenario=$1
@@ -123,15 +130,13 @@ first_fight() {
     press "${keys[0]}"
     local turn
     for turn in 1 2 3; do
-        wait_text "в) Сменить оружие" && poll "no line mode at the menu" line_mode || return 1
-        type_text "а"
-        press Enter
+        at_menu "в) Сменить оружие" || return 1
+        choose а
         wait_key "Зомби-сокамерник пытается ударить Торнвальда заточкой" || return 1
         press "${keys[$turn]}"
     done
-    wait_text "в) Сменить оружие" && poll "no line mode at the menu" line_mode || return 1
-    type_text "а"
-    press Enter
+    at_menu "в) Сменить оружие" || return 1
+    choose а
     wait_key "наносит ему 3 единиц урона." || return 1
     press "${keys[4]}"
     wait_key "Ты выиграл бой." || return 1
@@ -159,13 +164,12 @@ bash_scenario() {
 
     # A Cyrillic letter is one key: the menu that follows gets nothing of it.
     type_text "ж"
-    wait_text "Торнвальд: 60 ЕЗ" && poll "no line mode at the menu" line_mode || return 1
-    type_text "а"
-    press Enter
+    at_menu "Торнвальд: 60 ЕЗ" || return 1
+    choose а
     wait_key "Торнвальд бьёт Зомби-сокамерника кулаком и наносит ему 3 единиц урона." || return 1
     # An arrow key is one key: its sequence does not reach the menu either.
     press Up
-    wait_text "Зомби-сокамерник: 7 ЕЗ" && poll "no line mode at the menu" line_mode || return 1
+    at_menu "Зомби-сокамерник: 7 ЕЗ" || return 1
     not_on_screen "Такой команды нет." || fail "a rest of the key reached the menu" || return 1
 
     # Typed ahead at the menu: а Enter а Enter. The menu reads the first
@@ -179,14 +183,12 @@ bash_scenario() {
     poll "no line mode after the wait" line_mode || return 1
     press Enter  # the turn's end takes one more line
     poll "the turn did not end" not_on_screen "Такой команды нет." || return 1
-    wait_text "Зомби-сокамерник: 5 ЕЗ" && poll "the menu is not waiting" line_mode || return 1
-    type_text "а"
-    press Enter
+    at_menu "Зомби-сокамерник: 5 ЕЗ" || return 1
+    choose а
     wait_key "наносит ему 2 единиц урона." || return 1
     press Right
-    wait_text "Зомби-сокамерник: 3 ЕЗ" && poll "no line mode at the menu" line_mode || return 1
-    type_text "а"
-    press Enter
+    at_menu "Зомби-сокамерник: 3 ЕЗ" || return 1
+    choose а
     wait_key "наносит ему 3 единиц урона." || return 1
     type_text "ё"
     wait_key "Ты выиграл бой." || return 1
@@ -219,11 +221,10 @@ bash_scenario() {
     press Enter
     poll "no key mode after fg" key_mode || return 1
     type_text "ж"
-    wait_text "Охранник: 15 ЕЗ" && poll "no line mode at the menu" line_mode || return 1
+    at_menu "Охранник: 15 ЕЗ" || return 1
 
     # Ctrl-C at a key wait ends the game, echo and line mode back.
-    type_text "б"
-    press Enter
+    choose б
     wait_key "Торнвальд бьёт Охранника ногой" || return 1
     press C-c
     poll "the shell's prompt did not come back" shell_prompt_shown || return 1

@@ -55,6 +55,18 @@ protected:
     Creature attacker{u"Торнвальд", u"", u"", 60, 10, 10, fists};
     Creature defender{u"Охранник", u"", u"", 15, 4, 6, fists};
     FakeConsole console;
+
+    // One attack from the first draws on a defender of 15, with the weapon in
+    // the attacker's hand; what it wrote.
+    std::string attackOnce(AttackRoutine attack, Weapon* weapon)
+    {
+        randomState = 1;
+        console.clearOutput();
+        attacker.currentWeapon = weapon;
+        defender.health = 15;
+        attack(attacker, defender);
+        return console.output();
+    }
 };
 
 TEST_F(Attack, MeleeHitsUnlessTheRollModuloTheSkillSpreadIsZero)
@@ -133,12 +145,7 @@ TEST_F(Attack, BiteAndPunchRollTheWeaponsDamageAndTheKickItsOwn)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "case " << (&c - cases) + 1);
-        randomState = 1;
-        console.clearOutput();
-        attacker.currentWeapon = c.weapon;
-        defender.health = 15;
-        c.attack(attacker, defender);
-        EXPECT_EQ(console.output(), c.line);
+        EXPECT_EQ(attackOnce(c.attack, c.weapon), c.line);
         EXPECT_EQ(defender.health, c.health);
     }
 }
@@ -165,13 +172,8 @@ TEST_F(Attack, ARollModuloLessThanOneIsTakenModuloOne)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "case " << (&c - cases) + 1);
-        randomState = 1;
-        console.clearOutput();
-        attacker.currentWeapon = c.weapon;
         attacker.marksmanship = c.marksmanship;
-        defender.health = 15;
-        c.attack(attacker, defender);
-        EXPECT_EQ(console.output(), c.line);
+        EXPECT_EQ(attackOnce(c.attack, c.weapon), c.line);
         EXPECT_EQ(defender.health, 15);
         EXPECT_EQ(nextRandom(), 6334) << "every attack draws exactly twice";
     }

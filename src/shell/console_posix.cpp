@@ -22,6 +22,9 @@ namespace {
 // where a signal handler can reach them while the terminal waits for a key.
 termios savedTerminal;
 termios keyTerminal;
+// Whether the wait still wants key mode; cleared before the settings are put
+// back, so that a stop just then does not bring key mode back afterwards.
+volatile std::sig_atomic_t inKeyMode = 0;
 
 // A signal that would end the game must not leave the terminal without echo:
 // put the settings back, then let the signal do what it would have done.
@@ -53,7 +56,9 @@ extern "C" void restoreTerminalAndStop(int)
 
     sigprocmask(SIG_BLOCK, &stop, nullptr);
     sigaction(SIGTSTP, &ours, nullptr);
-    tcsetattr(STDIN_FILENO, TCSANOW, &keyTerminal);
+    if (inKeyMode) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &keyTerminal);
+    }
     errno = savedErrno;
 }
 
@@ -321,10 +326,13 @@ private:
         std::string beyond;
         {
             SignalGuard guard;
+            inKeyMode = 1;
             if (tcsetattr(STDIN_FILENO, TCSANOW, &keyTerminal) != 0) {
+                inKeyMode = 0;
                 return;
             }
             takeKeyPress(beyond);
+            inKeyMode = 0;
             tcsetattr(STDIN_FILENO, TCSANOW, &savedTerminal);
         }
         // Everything the game had taken in came from the terminal before

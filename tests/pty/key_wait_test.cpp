@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,7 +31,12 @@ constexpr tcflag_t kLineMode = ECHO | ICANON;
 
 class PtyProgram {
 public:
-    explicit PtyProgram(const char* path)
+    // As a job, the program runs in a process group of its own in the
+    // terminal's foreground, under a parent that waits for it as a shell
+    // would, so that Ctrl-Z really stops it: the group of a session leader
+    // whose parent is outside the session is orphaned, and the system drops
+    // a terminal stop sent to it.
+    explicit PtyProgram(const char* path, bool asJob = false) : asJob_(asJob)
     {
         master_ = posix_openpt(O_RDWR | O_NOCTTY);
         if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) {
@@ -48,12 +54,17 @@ public:
         }
         child_ = fork();
         if (child_ == 0) {
-            runChild(slaveName.c_str(), path);
+            runChild(slaveName.c_str(), path, asJob);
         }
     }
 
     ~PtyProgram()
     {
+        // A job left behind, stopped perhaps, goes with the test.
+        const pid_t group = master_ >= 0 ? foregroundGroup() : -1;
+        if (asJob_ && group > 0 && group != child_ && !status_) {
+            kill(-group, SIGKILL);
+        }
         if (child_ > 0 && !status_) {
             kill(child_, SIGKILL);
             int status = 0;
@@ -89,6 +100,14 @@ public:
             }
             readSome();
         }
+    }
+
+    // The terminal's foreground process group: the job's.
+    pid_t foregroundGroup() const
+    {
+        pid_t group = -1;
+        ioctl(master_, TIOCGPGRP, &group);
+        return group;
     }
 
     tcflag_t localModes() const
@@ -148,7 +167,7 @@ private:
     }
 
     // Only async-signal-safe calls between fork and exec.
-    [[noreturn]] static void runChild(const char* slaveName, const char* path)
+    [[noreturn]] static void runChild(const char* slaveName, const char* path, bool asJob)
     {
         setsid();
         const int tty = open(slaveName, O_RDWR);
@@ -173,10 +192,43 @@ private:
         sigset_t none;
         sigemptyset(&none);
         sigprocmask(SIG_SETMASK, &none, nullptr);
+        if (asJob) {
+            const pid_t job = fork();
+            if (job < 0) {
+                _exit(126);
+            }
+            if (job > 0) {
+                waitForJob(job);
+            }
+            // Into the foreground before the program first reads; a group
+            // in the background may do so only with SIGTTOU held back.
+            setpgid(0, 0);
+            sigset_t hold;
+            sigemptyset(&hold);
+            sigaddset(&hold, SIGTTOU);
+            sigprocmask(SIG_BLOCK, &hold, nullptr);
+            tcsetpgrp(STDIN_FILENO, getpid());
+            sigprocmask(SIG_SETMASK, &none, nullptr);
+        }
         execl(path, path, static_cast<char*>(nullptr));
         _exit(127);
     }
 
+    // The job's parent ends as the job ends, and passes on how.
+    [[noreturn]] static void waitForJob(pid_t job)
+    {
+        setpgid(job, job);
+        int status = 0;
+        while (waitpid(job, &status, 0) < 0 && errno == EINTR) {
+        }
+        if (WIFSIGNALED(status)) {
+            signal(WTERMSIG(status), SIG_DFL);
+            raise(WTERMSIG(status));
+        }
+        _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 126);
+    }
+
+    bool asJob_ = false;
     int master_ = -1;
     int slave_ = -1;
     termios fresh_{};
@@ -228,6 +280,47 @@ TEST_F(KeyWaitTest, TermSignalEndsTheGameWithLineModeRestored)
 {
     ASSERT_EQ(kill(game.pid(), SIGTERM), 0);
     expectKilledBy(SIGTERM);
+}
+
+// Ctrl-Z at a key wait: the terminal gets its settings back before the game
+// stops; continued, the game takes key mode again and the same wait goes on
+// for one key.
+TEST(KeyWaitJob, CtrlZRestoresTheTerminalAndTheWaitGoesOnWhenContinued)
+{
+    PtyProgram game(TYURMA_GAME_BINARY, true);
+    ASSERT_TRUE(game.started());
+    const auto noticeEnd = game.waitForText(kNotice);
+    ASSERT_TRUE(noticeEnd) << game.output();
+    ASSERT_TRUE(game.waitForKeyMode());
+    const pid_t job = game.foregroundGroup();
+    ASSERT_GT(job, 0);
+
+    game.type("\x1a");
+    const auto deadline = Clock::now() + kPatience;
+    while ((game.localModes() & kLineMode) != kLineMode && Clock::now() < deadline) {
+        std::this_thread::sleep_for(5ms);
+    }
+    ASSERT_EQ(game.localModes() & kLineMode, kLineMode) << "stopped with the terminal in key mode";
+#ifdef __linux__
+    // Stopped indeed, not merely out of key mode.
+    std::string state;
+    for (auto until = Clock::now() + kPatience; Clock::now() < until;) {
+        std::ifstream stat("/proc/" + std::to_string(job) + "/stat");
+        std::string pid, name;
+        stat >> pid >> name >> state;
+        if (state == "T") {
+            break;
+        }
+        std::this_thread::sleep_for(5ms);
+    }
+    EXPECT_EQ(state, "T");
+#endif
+
+    ASSERT_EQ(kill(-job, SIGCONT), 0);
+    ASSERT_TRUE(game.waitForKeyMode()) << "key mode was not taken again";
+    game.type("ж");
+    EXPECT_TRUE(game.waitForText("Торнвальд: 60 ЕЗ", *noticeEnd)) << game.output();
+    EXPECT_EQ(game.localModes() & kLineMode, kLineMode);
 }
 
 // Runs the probe up to its key wait, with "ab" and Enter typed before it:

@@ -59,7 +59,8 @@ not_on_screen() { ! screen | grep -qF -- "$1"; }
 key_mode() { has_mode -icanon && has_mode -echo; }
 shell_prompt_shown() { screen | grep -qE '^\$ ?$'; }
 line_mode() { has_mode icanon && has_mode echo; }
-# The bytes waiting in the terminal for the game to read.
+# The bytes waiting in the terminal for the game to read (FIONREAD, as Linux
+# numbers it).
 pending_input() {
     perl -e 'open(my $t, "+<", $ARGV[0]) or die "$!"; my $n = pack("i", 0);
              ioctl($t, 0x541B, $n) or die "$!"; print unpack("i", $n), "\n";' "$pane_tty"

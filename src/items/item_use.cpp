@@ -11,6 +11,28 @@
 
 namespace tyurma {
 
+namespace {
+
+// An item about to be destroyed must leave no slot pointing at it. The slot
+// its index names is the one that holds it; should the index ever be stale,
+// the slot there holds something else, which must stay, and the item is
+// found where it really is.
+void emptySlotsHolding(const Item& item)
+{
+    const auto named = static_cast<std::size_t>(item.slotIndex);
+    if (named < player->items.size() && player->items[named] == &item) {
+        player->items[named] = nullptr;
+        return;
+    }
+    for (Item*& slot : player->items) {
+        if (slot == &item) {
+            slot = nullptr;
+        }
+    }
+}
+
+}  // namespace
+
 void useItem(const std::u16string& line)
 {
     for (Item* held : player->items) {
@@ -38,7 +60,7 @@ void useMedkit(Item& medkit)
     writeText(u"Ты восстановил ");
     writeNumber(player->health - before);
     writeLine(u" единиц здоровья.");
-    player->items.at(static_cast<std::size_t>(medkit.slotIndex)) = nullptr;
+    emptySlotsHolding(medkit);
     destroyItem(&medkit);
     waitForKey();
 }
@@ -51,11 +73,7 @@ void useKey(Item& key)
     }
     lockedCell->isOpen = true;
     writeLine(u"Ты отпёр дверь камеры. Ключ тебе больше не нужен, и ты его выбрасываешь.");
-    for (Item*& slot : player->items) {
-        if (slot == &key) {
-            slot = nullptr;
-        }
-    }
+    emptySlotsHolding(key);
     destroyItem(&key);
 }
 

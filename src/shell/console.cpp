@@ -96,10 +96,12 @@ void writeNumber(std::int32_t n)
     device().write(std::u16string_view(digits + start, sizeof digits / sizeof digits[0] - start));
 }
 
+// A line end does not flush: output goes out in one piece when the game next
+// waits for the player (a read, a key wait, a cleared screen, the end), which
+// is also the moment the player needs to see it.
 void endLine()
 {
     device().write(u"\n");
-    device().flush();
 }
 
 void writeLine(std::u16string_view text)
@@ -179,15 +181,15 @@ bool readNumber(std::int32_t& n)
     return true;
 }
 
+// The device writes what is pending itself, together with the clearing or
+// the notice.
 void clearScreen()
 {
-    device().flush();
     device().clearScreen();
 }
 
 void waitForKey()
 {
-    device().flush();
     device().waitForKey();
 }
 

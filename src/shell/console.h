@@ -24,7 +24,8 @@ void writeText(std::u16string_view text);
 // Writes n in plain decimal, with a leading "-" when negative.
 void writeNumber(std::int32_t n);
 
-// Writes one line feed and flushes everything pending.
+// Writes one line feed. Like all output it may stay pending until the game
+// next reads, waits for a key, clears the screen or ends.
 void endLine();
 
 // writeText, then endLine.

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,7 +31,12 @@ constexpr tcflag_t kLineMode = ECHO | ICANON;
 
 class PtyProgram {
 public:
-    explicit PtyProgram(const char* path)
+    // As a job, the program runs in a process group of its own in the
+    // terminal's foreground, under a parent that waits for it as a shell
+    // would, so that Ctrl-Z really stops it: the group of a session leader
+    // whose parent is outside the session is orphaned, and the system drops
+    // a terminal stop sent to it.
+    explicit PtyProgram(const char* path, bool asJob = false) : asJob_(asJob)
     {
         master_ = posix_openpt(O_RDWR | O_NOCTTY);
         if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) {
@@ -43,17 +49,22 @@ public:
         const std::string slaveName = name;
         // Kept open so that the terminal and its settings outlive the child.
         slave_ = open(slaveName.c_str(), O_RDWR | O_NOCTTY);
-        if (slave_ < 0) {
+        if (slave_ < 0 || tcgetattr(slave_, &fresh_) != 0) {
             return;
         }
         child_ = fork();
         if (child_ == 0) {
-            runChild(slaveName.c_str(), path);
+            runChild(slaveName.c_str(), path, asJob);
         }
     }
 
     ~PtyProgram()
     {
+        // A job left behind, stopped perhaps, goes with the test.
+        const pid_t group = master_ >= 0 ? foregroundGroup() : -1;
+        if (asJob_ && group > 0 && group != child_ && !status_) {
+            kill(-group, SIGKILL);
+        }
         if (child_ > 0 && !status_) {
             kill(child_, SIGKILL);
             int status = 0;
@@ -68,6 +79,9 @@ public:
     PtyProgram& operator=(const PtyProgram&) = delete;
 
     bool started() const { return child_ > 0; }
+    // The modes before the program ran: it may reach its first key wait
+    // before a test looks.
+    tcflag_t freshLocalModes() const { return fresh_.c_lflag; }
     pid_t pid() const { return child_; }
     const std::string& output() const { return output_; }
 
@@ -86,6 +100,14 @@ public:
             }
             readSome();
         }
+    }
+
+    // The terminal's foreground process group: the job's.
+    pid_t foregroundGroup() const
+    {
+        pid_t group = -1;
+        ioctl(master_, TIOCGPGRP, &group);
+        return group;
     }
 
     tcflag_t localModes() const
@@ -145,7 +167,7 @@ private:
     }
 
     // Only async-signal-safe calls between fork and exec.
-    [[noreturn]] static void runChild(const char* slaveName, const char* path)
+    [[noreturn]] static void runChild(const char* slaveName, const char* path, bool asJob)
     {
         setsid();
         const int tty = open(slaveName, O_RDWR);
@@ -170,12 +192,46 @@ private:
         sigset_t none;
         sigemptyset(&none);
         sigprocmask(SIG_SETMASK, &none, nullptr);
+        if (asJob) {
+            const pid_t job = fork();
+            if (job < 0) {
+                _exit(126);
+            }
+            if (job > 0) {
+                waitForJob(job);
+            }
+            // Into the foreground before the program first reads; a group
+            // in the background may do so only with SIGTTOU held back.
+            setpgid(0, 0);
+            sigset_t hold;
+            sigemptyset(&hold);
+            sigaddset(&hold, SIGTTOU);
+            sigprocmask(SIG_BLOCK, &hold, nullptr);
+            tcsetpgrp(STDIN_FILENO, getpid());
+            sigprocmask(SIG_SETMASK, &none, nullptr);
+        }
         execl(path, path, static_cast<char*>(nullptr));
         _exit(127);
     }
 
+    // The job's parent ends as the job ends, and passes on how.
+    [[noreturn]] static void waitForJob(pid_t job)
+    {
+        setpgid(job, job);
+        int status = 0;
+        while (waitpid(job, &status, 0) < 0 && errno == EINTR) {
+        }
+        if (WIFSIGNALED(status)) {
+            signal(WTERMSIG(status), SIG_DFL);
+            raise(WTERMSIG(status));
+        }
+        _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 126);
+    }
+
+    bool asJob_ = false;
     int master_ = -1;
     int slave_ = -1;
+    termios fresh_{};
     pid_t child_ = -1;
     std::optional<int> status_;
     std::string output_;
@@ -187,7 +243,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(game.started());
-        ASSERT_EQ(game.localModes() & kLineMode, kLineMode) << "a fresh terminal echoes lines";
+        ASSERT_EQ(game.freshLocalModes() & kLineMode, kLineMode) << "a fresh terminal echoes lines";
         noticeEnd = game.waitForText(kNotice);
         ASSERT_TRUE(noticeEnd) << "no key wait in:\n" << game.output();
         ASSERT_TRUE(game.waitForKeyMode()) << "the terminal stays in line mode during the key wait";
@@ -226,24 +282,138 @@ TEST_F(KeyWaitTest, TermSignalEndsTheGameWithLineModeRestored)
     expectKilledBy(SIGTERM);
 }
 
-// A key made of several bytes is one key press, and the wait leaves alone the
-// input the program had already taken in.
-TEST(KeyProbe, KeyIsConsumedWholeAndBufferedInputStays)
+// Ctrl-Z at a key wait: the terminal gets its settings back before the game
+// stops; continued, the game takes key mode again and the same wait goes on
+// for one key.
+TEST(KeyWaitJob, CtrlZRestoresTheTerminalAndTheWaitGoesOnWhenContinued)
 {
-    PtyProgram probe(TYURMA_KEY_PROBE_BINARY);
-    ASSERT_TRUE(probe.started());
-    probe.type("ab\n");
-    const auto noticeEnd = probe.waitForText(kNotice);
-    ASSERT_TRUE(noticeEnd) << probe.output();
-    ASSERT_TRUE(probe.waitForKeyMode());
-    probe.type("ж");
-    const auto restEnd = probe.waitForText("first 97, rest [b]", *noticeEnd);
-    ASSERT_TRUE(restEnd) << probe.output();
+    PtyProgram game(TYURMA_GAME_BINARY, true);
+    ASSERT_TRUE(game.started());
+    const auto noticeEnd = game.waitForText(kNotice);
+    ASSERT_TRUE(noticeEnd) << game.output();
+    ASSERT_TRUE(game.waitForKeyMode());
+    const pid_t job = game.foregroundGroup();
+    ASSERT_GT(job, 0);
+
+    game.type("\x1a");
+    const auto deadline = Clock::now() + kPatience;
+    while ((game.localModes() & kLineMode) != kLineMode && Clock::now() < deadline) {
+        std::this_thread::sleep_for(5ms);
+    }
+    ASSERT_EQ(game.localModes() & kLineMode, kLineMode) << "stopped with the terminal in key mode";
+#ifdef __linux__
+    // Stopped indeed, not merely out of key mode.
+    std::string state;
+    for (auto until = Clock::now() + kPatience; Clock::now() < until;) {
+        std::ifstream stat("/proc/" + std::to_string(job) + "/stat");
+        std::string pid, name;
+        stat >> pid >> name >> state;
+        if (state == "T") {
+            break;
+        }
+        std::this_thread::sleep_for(5ms);
+    }
+    EXPECT_EQ(state, "T");
+#endif
+
+    ASSERT_EQ(kill(-job, SIGCONT), 0);
+    ASSERT_TRUE(game.waitForKeyMode()) << "key mode was not taken again";
+    game.type("ж");
+    EXPECT_TRUE(game.waitForText("Торнвальд: 60 ЕЗ", *noticeEnd)) << game.output();
+    EXPECT_EQ(game.localModes() & kLineMode, kLineMode);
+}
+
+// Runs the probe up to its key wait, with "ab" and Enter typed before it:
+// the probe has taken in that whole line and read its "a".
+class KeyProbeTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(probe.started());
+        probe.type("ab\n");
+        noticeEnd = probe.waitForText(kNotice);
+        ASSERT_TRUE(noticeEnd) << probe.output();
+        ASSERT_TRUE(probe.waitForKeyMode());
+    }
+
+    // The wait is over and the line taken in before it is still whole.
+    void expectWaitOver()
+    {
+        restEnd = probe.waitForText("first 97, rest [b]", *noticeEnd);
+        ASSERT_TRUE(restEnd) << probe.output();
+        EXPECT_EQ(probe.localModes() & kLineMode, kLineMode);
+    }
+
+    void expectNextLineAndExit(std::string_view line)
+    {
+        const std::string next = "next [" + std::string(line) + "]";
+        EXPECT_TRUE(probe.waitForText(next, *restEnd)) << probe.output();
+        const std::optional<int> status = probe.waitForExit();
+        ASSERT_TRUE(status);
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "status " << *status;
+    }
+
+    PtyProgram probe{TYURMA_KEY_PROBE_BINARY};
+    std::optional<std::size_t> noticeEnd;
+    std::optional<std::size_t> restEnd;
+};
+
+// One key press is one character, or Esc and the rest of one special key's
+// sequence; the bytes typed after it, in the same burst, stay for the reads
+// that follow.
+TEST(KeyProbe, TakesExactlyOneKeyPressAndLeavesTheRest)
+{
+    const struct {
+        const char* name;
+        std::string_view key;
+    } keys[] = {
+        {"Cyrillic letter", "ж"},
+        {"Latin letter", "q"},
+        {"Enter", "\n"},
+        {"character beyond the BMP", "\xF0\x9F\x98\x80"},
+        {"arrow up", "\x1b[A"},
+        {"ctrl+arrow right", "\x1b[1;5C"},
+        {"F5", "\x1b[15~"},
+        {"F1 as SS3", "\x1bOP"},
+        {"F1 of the Linux console", "\x1b[[A"},
+        {"stray byte", "\xFF"},
+        {"lead byte cut short", "\xD0"},
+        {"Esc followed at once by a letter", "\x1b"},
+    };
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.name);
+        PtyProgram probe(TYURMA_KEY_PROBE_BINARY);
+        ASSERT_TRUE(probe.started());
+        probe.type("ab\n");
+        const auto noticeEnd = probe.waitForText(kNotice);
+        ASSERT_TRUE(noticeEnd) << probe.output();
+        ASSERT_TRUE(probe.waitForKeyMode());
+        probe.type(std::string(k.key) + "жж x\n");
+        const auto restEnd = probe.waitForText("first 97, rest [b]", *noticeEnd);
+        ASSERT_TRUE(restEnd) << probe.output();
+        EXPECT_TRUE(probe.waitForText("next [жж x]", *restEnd)) << probe.output();
+        const std::optional<int> status = probe.waitForExit();
+        ASSERT_TRUE(status);
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "status " << *status;
+    }
+}
+
+// Esc alone is a key of its own: the wait does not hang on for more.
+TEST_F(KeyProbeTest, ALoneEscEndsTheWait)
+{
+    probe.type("\x1b");
+    expectWaitOver();
     probe.type("x\n");
-    EXPECT_TRUE(probe.waitForText("next [x]", *restEnd)) << probe.output();
-    const std::optional<int> status = probe.waitForExit();
-    ASSERT_TRUE(status);
-    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "status " << *status;
+    expectNextLineAndExit("x");
+}
+
+// Several keys typed while the program was busy: the wait takes the first.
+TEST_F(KeyProbeTest, KeysTypedAheadAreTakenOneAtATime)
+{
+    probe.type("жё");
+    expectWaitOver();
+    probe.type("\n");
+    expectNextLineAndExit("ё");
 }
 
 }  // namespace

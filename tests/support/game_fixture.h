@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "combat/attacks.h"
 #include "combat/creature.h"
@@ -15,6 +18,7 @@
 #include "items/item.h"
 #include "shell/game.h"
 #include "world/room.h"
+#include "world_teardown.h"
 
 namespace tyurma::test {
 
@@ -26,8 +30,24 @@ protected:
         buildWorld();
     }
 
+    void TearDown() override { destroyWorld(std::exchange(setAside_, {})); }
+
+    // A fresh floor within one test.
+    void rebuild()
+    {
+        TearDown();
+        SetUp();
+    }
+
     // Takes the enemy out of the way without a fight.
-    static void removeOccupant(Room* room) { room->occupant = nullptr; }
+    void removeOccupant(Room* room)
+    {
+        setAside_.push_back(room->occupant);
+        room->occupant = nullptr;
+    }
+
+private:
+    std::vector<Creature*> setAside_;
 };
 
 // The player alone in a room with empty texts, so that a scene is short:
@@ -44,8 +64,14 @@ protected:
         player->room = room;
     }
 
+    // Frees what the test laid into the slots, too.
     void TearDown() override
     {
+        std::set<Item*> items(room->items.begin(), room->items.end());
+        items.insert(player->items.begin(), player->items.end());
+        for (Item* item : items) {
+            delete item;
+        }
         delete player;
         player = nullptr;
         delete room;

@@ -55,6 +55,18 @@ protected:
     Creature attacker{u"Торнвальд", u"", u"", 60, 10, 10, fists};
     Creature defender{u"Охранник", u"", u"", 15, 4, 6, fists};
     FakeConsole console;
+
+    // One attack from the first draws on a defender of 15, with the weapon in
+    // the attacker's hand; what it wrote.
+    std::string attackOnce(AttackRoutine attack, Weapon* weapon)
+    {
+        randomState = 1;
+        console.clearOutput();
+        attacker.currentWeapon = weapon;
+        defender.health = 15;
+        attack(attacker, defender);
+        return console.output();
+    }
 };
 
 TEST_F(Attack, MeleeHitsUnlessTheRollModuloTheSkillSpreadIsZero)
@@ -109,6 +121,64 @@ TEST_F(Attack, DamageRollsFromHalfTheWeaponsDamage)
     EXPECT_EQ(defender.health, 7);
 }
 
+// Fangs and fists of damage 10 roll 5 + 18467 % 5 = 7; the kick rolls
+// 2 + 18467 % 2 = 3 whatever the attacker holds.
+TEST_F(Attack, BiteAndPunchRollTheWeaponsDamageAndTheKickItsOwn)
+{
+    Weapon fangs{u"клыки", u"", u"", 10, 0, false, bareHands};
+    Weapon knuckles{u"кастет", u"", u"", 10, 0, false, bareHands};
+    const struct {
+        AttackRoutine attack;
+        Weapon* weapon;
+        const char* line;
+        int health;
+    } cases[] = {
+        {biteAttack, &fangs, "Торнвальд кусает Охранника и наносит ему 7 единиц урона.\n", 8},
+        {fangs.attack, &fangs, "Торнвальд кусает Охранника и наносит ему 7 единиц урона.\n", 8},
+        {punchAttack, &knuckles,
+         "Торнвальд бьёт Охранника кулаком и наносит ему 7 единиц урона.\n", 8},
+        {knuckles.attack, &knuckles,
+         "Торнвальд бьёт Охранника кулаком и наносит ему 7 единиц урона.\n", 8},
+        {kickAttack, &fangs, "Торнвальд бьёт Охранника ногой и наносит ему 3 единиц урона.\n", 12},
+        {kickAttack, &knuckles, "Торнвальд бьёт Охранника ногой и наносит ему 3 единиц урона.\n",
+         12},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "case " << (&c - cases) + 1);
+        EXPECT_EQ(attackOnce(c.attack, c.weapon), c.line);
+        EXPECT_EQ(defender.health, c.health);
+    }
+}
+
+// A weapon of damage 1 has a damage roll modulo 0 and a shooter without
+// marksmanship a hit roll modulo 0 or less: both are taken modulo 1, so the
+// damage is 0 and the shot misses, and nothing divides by zero.
+TEST_F(Attack, ARollModuloLessThanOneIsTakenModuloOne)
+{
+    Weapon feeble{u"кастет", u"", u"", 1, 0, false, bareHands};
+    Weapon dud{u"парабеллум", u"", u"", 1, 10, false, firearm};
+    const struct {
+        AttackRoutine attack;
+        Weapon* weapon;
+        int marksmanship;
+        const char* line;
+    } cases[] = {
+        {punchAttack, &feeble, 10, "Торнвальд бьёт Охранника кулаком и наносит ему 0 единиц урона.\n"},
+        {firearmAttack, &dud, 10,
+         "Торнвальд стреляет из парабеллума в Охранника и наносит ему 0 единиц урона.\n"},
+        {firearmAttack, &gun, 0, "Торнвальд стреляет из парабеллума в Охранника, но промахивается.\n"},
+        {firearmAttack, &gun, -5,
+         "Торнвальд стреляет из парабеллума в Охранника, но промахивается.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "case " << (&c - cases) + 1);
+        attacker.marksmanship = c.marksmanship;
+        EXPECT_EQ(attackOnce(c.attack, c.weapon), c.line);
+        EXPECT_EQ(defender.health, 15);
+        EXPECT_EQ(nextRandom(), 6334) << "every attack draws exactly twice";
+    }
+}
+
 TEST_F(Attack, HealthMayFallBelowZeroAndTheFullDamageIsReported)
 {
     attacker.currentWeapon = &gun;  // 5 + 18467 % 5 = 7
@@ -159,6 +229,9 @@ protected:
     bool fightIn(Room* room, const std::string& input)
     {
         player->room = room;
+        // The old console lets go of the console operations when destroyed,
+        // so it must go before the new one takes them.
+        console.reset();
         console = std::make_unique<FakeConsole>(input);
         try {
             fight(*player, *room->occupant);
@@ -197,24 +270,71 @@ TEST_F(Fight, LosingEndsTheGameAfterTheDeathText)
     EXPECT_EQ(player->health, -3);
 }
 
+const std::string fistsMenu = "a) ударить кулаком\n"
+                              "б) Ударить ногой\n"
+                              "в) Сменить оружие\n";
+
 TEST_F(Fight, AnEmptiedPistolFiresOnceMoreThenTheGuardFallsBackToHisFists)
 {
     removeOccupant(startingCell);
     patrolParabellum->ammo = 0;
-    // Kick, the guard hits (6334 % 6 = 4); kick, the guard now punches.
+    // Kick (41 % 6 hits for 2 + 18467 % 2 = 3), the guard fires at zero
+    // cartridges (6334 % 6 hits for 5 + 26500 % 5 = 5); kick (19169 % 6 hits
+    // for 2 + 15724 % 2 = 2), the guard, now below zero, punches with spread
+    // 1 and misses, without a word about the change.
     EXPECT_TRUE(fightIn(lowerCorridor3, "б\nб\n"));
     EXPECT_EQ(patrolParabellum->ammo, -1);
     EXPECT_EQ(patrolGuard->currentWeapon, fists);
     const std::string out = output();
-    const auto shot = out.find("Охранник стреляет из парабеллума в Торнвальда и наносит ему ");
-    const auto punch = out.find("Охранник пытается ударить Торнвальда, но тот блокирует удар.\n");
-    ASSERT_NE(shot, std::string::npos);
-    ASSERT_NE(punch, std::string::npos);
-    EXPECT_LT(shot, punch);
-    // The end of input at the menu ends the game with a line end.
-    const std::string end = "в) Сменить оружие\n\n";
-    ASSERT_GE(out.size(), end.size());
-    EXPECT_EQ(out.substr(out.size() - end.size()), end);
+    const std::size_t opened = out.find(kWait);
+    ASSERT_NE(opened, std::string::npos);
+    EXPECT_EQ(out.substr(opened + std::string(kWait).size()),
+              std::string(kClear) + "Торнвальд: 60 ЕЗ\t\tОхранник: 15 ЕЗ\n" + fistsMenu +
+                  "Торнвальд бьёт Охранника ногой и наносит ему 3 единиц урона.\n"
+                  "Охранник стреляет из парабеллума в Торнвальда и наносит ему 5 единиц урона.\n" +
+                  kWait + kClear + "Торнвальд: 55 ЕЗ\t\tОхранник: 12 ЕЗ\n" + fistsMenu +
+                  "Торнвальд бьёт Охранника ногой и наносит ему 2 единиц урона.\n"
+                  "Охранник пытается ударить Торнвальда, но тот блокирует удар.\n" +
+                  kWait + kClear + "Торнвальд: 55 ЕЗ\t\tОхранник: 10 ЕЗ\n" + fistsMenu +
+                  // The end of input at the menu ends the game with a line end.
+                  "\n");
+}
+
+// Healing costs no turn: from the menu to the next turn's cleared screen
+// there is the medkit's answer and its waits, and no reply of the enemy.
+TEST_F(Fight, AMedkitFromTheMenuGivesTheEnemyNoTurn)
+{
+    const struct {
+        int health;
+        std::string answer;
+        int healed;
+        bool used;
+    } cases[] = {
+        {50, std::string("Ты восстановил 10 единиц здоровья.\n") + kWait, 60, true},
+        {60, std::string("У тебя и так здоровье дай Бог каждому.\n") + kWait + kWait, 60, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "health " << c.health);
+        rebuild();
+        removeOccupant(startingCell);
+        Item* medkit = makeMedkit();
+        player->items[0] = medkit;
+        player->health = c.health;
+        ASSERT_TRUE(fightIn(lowerCorridor3, "г\n"));
+        const std::string out = output();
+        const std::string menu = fistsMenu + "г) Использовать аптечку (1).\n";
+        const std::size_t at = out.find(menu);
+        ASSERT_NE(at, std::string::npos) << out;
+        const std::size_t from = at + menu.size();
+        const std::size_t next = out.find(kClear, out.find(kClear, from) + 1);
+        ASSERT_NE(next, std::string::npos) << out;
+        EXPECT_EQ(out.substr(from, next - from), kClear + c.answer);
+        EXPECT_EQ(out.substr(next), std::string(kClear) + "Торнвальд: " + std::to_string(c.healed) +
+                                        " ЕЗ\t\tОхранник: 15 ЕЗ\n" + fistsMenu +
+                                        (c.used ? "" : "г) Использовать аптечку (1).\n") + "\n");
+        EXPECT_EQ(player->health, c.healed);
+        EXPECT_EQ(player->items[0], c.used ? nullptr : medkit);
+    }
 }
 
 TEST_F(Fight, MenuCountsMedkitsAndUsesTheFirst)
@@ -240,6 +360,49 @@ TEST_F(Fight, MenuCountsMedkitsAndUsesTheFirst)
     EXPECT_EQ(player->items[1], nullptr);
     EXPECT_EQ(player->items[2], second);
     EXPECT_NE(output().find("г) Использовать аптечку (1).\n"), std::string::npos);
+}
+
+// Before the first turn the player's death is tested first: a fight that
+// opens with both sides down is lost.
+TEST_F(Fight, TheOpeningEndsAFightWithASideAlreadyDown)
+{
+    const std::string opening = "Зомби издаёт рёв и бросается на тебя, вытянув вперёд руки.\n"
+                                "Торнвальд готовится к бою.\n" +
+                                std::string(kWait);
+    const std::string defeat = opening + kWait + kClear +
+                               "Не выдержав ранений, Торнвальд, захлёбываясь кровью, падает на "
+                               "пол.\nТы проиграл. Конец игры.\n" +
+                               kWait;
+    const std::string victory = opening + kWait + kClear +
+                                "Мощный удар отбрасывает зомби к стене и он, кашляя кровью, "
+                                "сползает на пол. Он\nбольше не шевелится.\nТы выиграл бой.\n" +
+                                kWait + kClear + "Ты забрал с тела Зомби-сокамерника: заточка\n" +
+                                kWait + kClear;
+    const struct {
+        int player;
+        int enemy;
+        bool ends;
+        const std::string& start;
+    } cases[] = {
+        {0, 0, true, defeat},
+        {0, 10, true, defeat},
+        {-4, -4, true, defeat},
+        {60, 0, false, victory},
+        {1, -7, false, victory},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "player " << c.player << ", enemy " << c.enemy);
+        rebuild();
+        player->health = c.player;
+        zombieCellmate->health = c.enemy;
+        EXPECT_EQ(fightIn(startingCell, ""), c.ends);
+        if (c.ends) {
+            EXPECT_EQ(output(), c.start);
+        } else {
+            EXPECT_EQ(output().substr(0, c.start.size()), c.start);
+            EXPECT_EQ(startingCell->occupant, nullptr);
+        }
+    }
 }
 
 TEST_F(Fight, AnEnemyAlreadyDeadIsBeatenAtOnce)
@@ -303,7 +466,7 @@ TEST_F(Loot, PoursCartridgesIntoTheWeaponOfTheSameKind)
         {0, 3, "", 3},
     };
     for (const Case& c : cases) {
-        SetUp();
+        rebuild();
         player->weapons[firearm] = doorParabellum;
         doorParabellum->ammo = c.mine;
         patrolParabellum->ammo = c.theirs;

@@ -6,6 +6,7 @@
 #include "game_fixture.h"
 #include "world/level.h"
 #include "world/movement.h"
+#include "world/scene.h"
 
 namespace tyurma::test {
 namespace {
@@ -31,6 +32,17 @@ protected:
     }
 
     static std::string lastScreen(const std::string& out) { return out.substr(out.rfind(kClear)); }
+
+    // The scene of the room as the game draws it when the player stands there.
+    static std::string sceneOf(Room* room)
+    {
+        Room* const was = player->room;
+        player->room = room;
+        FakeConsole console;
+        showScene(*player);
+        player->room = was;
+        return console.output();
+    }
 };
 
 TEST_F(Walk, TriesEveryNamedDirectionInOrderFromWhereTheLastLeftOff)
@@ -71,8 +83,9 @@ TEST_F(Walk, TriesEveryNamedDirectionInOrderFromWhereTheLastLeftOff)
         SCOPED_TRACE(::testing::Message() << "case " << (&c - cases) + 1);
         EXPECT_EQ(player->room, c.to);
         EXPECT_EQ(count(out, kClear), c.scenes);
-        const std::string last = lastScreen(out);
-        EXPECT_EQ(last.substr(last.size() - std::string(c.lastMessage).size()), c.lastMessage);
+        // The last screen is the scene of where the player ended up, with
+        // the answer of the last direction under it, or nothing.
+        EXPECT_EQ(lastScreen(out), sceneOf(c.to) + c.lastMessage);
         EXPECT_EQ(count(out, "Не знаю я такого направления"),
                   std::string(c.lastMessage).find("Не знаю") == 0 ? 1u : 0u);
     }

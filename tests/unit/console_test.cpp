@@ -207,32 +207,56 @@ public:
     }
 };
 
-TEST(Flush, EveryWaitingOperationFlushesFirst)
+TEST(Flush, EveryReadFlushesFirstAndLineEndsDoNot)
 {
     std::int32_t n = 0;
     std::u16string line;
     const struct {
         const char* name;
         std::function<void()> operation;
-    } cases[] = {
+    } reads[] = {
         {"readLine", [&] { readLine(line); }},
         {"readChar", [] { readChar(); }},
         {"skipChar", [] { skipChar(); }},
         {"readNumber", [&] { readNumber(n); }},
-        {"clearScreen", [] { clearScreen(); }},
-        {"waitForKey", [] { waitForKey(); }},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : reads) {
         FlushWatch console("4\n");
         writeText(u"?");
+        endLine();
         c.operation();
         EXPECT_FALSE(console.calledWhilePending) << c.name;
     }
 
+    // Output waits for the next read, so a screenful is written at once
+    // instead of line by line.
     FlushWatch console;
     writeText(u"конец");
     endLine();
-    EXPECT_FALSE(console.pending) << "endLine";
+    writeLine(u"ещё");
+    EXPECT_TRUE(console.pending) << "a line end flushed";
+    EXPECT_EQ(console.output(), "конец\nещё\n");
+}
+
+// The device gets the pending text with the request, in order, and writes
+// both together.
+TEST(Flush, ClearAndKeyWaitLeaveThePendingTextToTheDevice)
+{
+    const struct {
+        const char* name;
+        void (*operation)();
+        const char* recorded;
+    } cases[] = {
+        {"clearScreen", clearScreen, test::kClear},
+        {"waitForKey", waitForKey, test::kWait},
+    };
+    for (const auto& c : cases) {
+        FlushWatch console;
+        writeLine(u"до");
+        c.operation();
+        EXPECT_TRUE(console.calledWhilePending) << c.name << " flushed before the device";
+        EXPECT_EQ(console.output(), std::string("до\n") + c.recorded) << c.name;
+    }
 }
 
 TEST(Flush, EndProgramFlushesThenExits)

@@ -109,6 +109,24 @@ TEST_F(TakeItem, CallsAHeldItemOfAnotherKindADuplicateAndStillTakesFromTheFloor)
     EXPECT_EQ(player->items[1], medkit);
 }
 
+// Every held item of a kind other than key and medkit that the line names
+// gets its own answer under its own scene; the floor is still searched.
+TEST_F(TakeItem, AnswersEveryHeldDuplicateAndThenTakesFromTheFloor)
+{
+    player->items[0] = makeLamp();
+    player->items[2] = makeLamp();
+    Item* onFloor = makeLamp();
+    room->items[1] = onFloor;
+    FakeConsole console;
+
+    takeItem(u"возьми фонарь");
+    const std::string duplicate = scene("Здесь лежит фонарь.\n") + "У тебя уже это есть.\n";
+    EXPECT_EQ(console.output(), duplicate + duplicate + scene() + "Ты взял предмет: фонарь\n");
+    EXPECT_EQ(player->items[1], onFloor);
+    EXPECT_EQ(onFloor->slotIndex, 1);
+    EXPECT_EQ(room->items[1], nullptr);
+}
+
 using DropItem = BareRoomTest;
 
 TEST_F(DropItem, FillsTheLowestEmptyFloorSlotWithoutRedrawing)
@@ -184,7 +202,33 @@ TEST_F(UseItem, MedkitHealsUpToTheStartingHealthAndIsUsedUp)
         EXPECT_EQ(player->items[0], left);
         EXPECT_EQ(player->items[1], nullptr);
         EXPECT_EQ(player->items[2], right);
+        delete left;
+        delete right;
+        player->items = {};
     }
+}
+
+// The slot a medkit's index names is emptied only if it really holds that
+// medkit: a stale index must neither drop another item nor leave the used
+// medkit behind in its real slot, to be used (and freed) again.
+TEST_F(UseItem, AStaleSlotIndexEmptiesOnlyTheSlotThatHoldsTheMedkit)
+{
+    Item* used = makeMedkit();
+    Item* other = makeMedkit();
+    used->slotIndex = 2;
+    other->slotIndex = 2;
+    player->items[0] = used;
+    player->items[2] = other;
+    player->health = 30;
+    FakeConsole console;
+
+    useItem(u"используй аптечку");
+    EXPECT_EQ(player->items[0], nullptr);
+    EXPECT_EQ(player->items[2], other);
+    EXPECT_EQ(player->health, 50);
+    useItem(u"используй аптечку");
+    EXPECT_EQ(player->items[2], nullptr);
+    EXPECT_EQ(player->health, 60);
 }
 
 TEST_F(UseItem, MedkitAtFullHealthIsKeptAfterTwoWaits)

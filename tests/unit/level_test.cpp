@@ -6,9 +6,11 @@
 #include "combat/creature.h"
 #include "combat/weapon.h"
 #include "items/item.h"
+#include "items/item_use.h"
 #include "shell/game.h"
 #include "world/level.h"
 #include "world/room.h"
+#include "world_teardown.h"
 
 namespace tyurma {
 namespace {
@@ -16,6 +18,7 @@ namespace {
 class Level : public ::testing::Test {
 protected:
     void SetUp() override { buildWorld(); }
+    void TearDown() override { test::destroyWorld(); }
 
     struct Named {
         Room* room;
@@ -171,10 +174,9 @@ TEST_F(Level, ItemsLieInSlotZeroOfTheirRooms)
         EXPECT_EQ(r.room->items[1], nullptr) << r.name;
         EXPECT_EQ(r.room->items[2], nullptr) << r.name;
     }
-    EXPECT_NE(cellKey->use, nullptr);
-    EXPECT_NE(cellMedkit->use, nullptr);
-    EXPECT_EQ(cellMedkit->use, corridorMedkit->use);
-    EXPECT_NE(cellKey->use, cellMedkit->use);
+    EXPECT_EQ(cellKey->use, useKey);
+    EXPECT_EQ(cellMedkit->use, useMedkit);
+    EXPECT_EQ(corridorMedkit->use, useMedkit);
 }
 
 TEST_F(Level, CastIsArmedAsIssued)

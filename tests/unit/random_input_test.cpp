@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -8,7 +9,7 @@
 #include "fake_console.h"
 #include "shell/console.h"
 #include "shell/game.h"
-#include "shell/utf8.h"
+#include "world_teardown.h"
 
 namespace tyurma::test {
 namespace {
@@ -33,24 +34,36 @@ std::string randomInput(std::mt19937& rng)
     return input;
 }
 
-TEST(RandomInput, EveryGameEndsByItselfAndWritesOnlyWellFormedText)
+// Plays one whole game from scratch on a fresh floor; the game must end by
+// itself once its input has run out.
+std::string play(const std::string& input)
+{
+    randomState = 1;
+    buildWorld();
+    FakeConsole console(input);
+    EXPECT_THROW(runCommandLoop(), ProgramExit);
+    std::string out = console.output();
+    destroyWorld();
+    return out;
+}
+
+// Nothing of one game may reach into another: replayed later, after other
+// games, the same input writes the same output. A game that read freed or
+// uninitialised memory, or kept state outside the world it was built with,
+// would tell itself apart here.
+TEST(RandomInput, EveryGameEndsByItselfAndPlaysTheSameWhenReplayed)
 {
     std::mt19937 rng(20261222);
+    std::vector<std::string> inputs;
+    std::vector<std::size_t> outputs;
     for (int game = 0; game < 300; ++game) {
-        const std::string input = randomInput(rng);
+        inputs.push_back(randomInput(rng));
         SCOPED_TRACE(::testing::Message() << "game " << game);
-        randomState = 1;
-        buildWorld();
-        FakeConsole console(input);
-        EXPECT_THROW(runCommandLoop(), ProgramExit);
-
-        const std::string& out = console.output();
-        utf8::Decoder decoder([&out, at = std::size_t{0}]() mutable {
-            return at < out.size() ? static_cast<unsigned char>(out[at++]) : -1;
-        });
-        for (int unit = decoder.next(); unit != endOfInput; unit = decoder.next()) {
-            ASSERT_NE(unit, utf8::replacement);
-        }
+        outputs.push_back(std::hash<std::string>{}(play(inputs.back())));
+    }
+    for (std::size_t game = inputs.size(); game-- > 0;) {
+        SCOPED_TRACE(::testing::Message() << "replay of game " << game);
+        EXPECT_EQ(std::hash<std::string>{}(play(inputs[game])), outputs[game]);
     }
 }
 

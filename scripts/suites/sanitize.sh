@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Every unit, end-to-end and terminal test of the native suite, with the game
+# and the tests built by clang with AddressSanitizer (leaks included) and
+# UndefinedBehaviorSanitizer. Any report ends the process with a failure:
+# a scripted game then also writes to standard error, which fails its case.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+jobs=$(nproc)
+
+for tool in clang++ cmake; do
+    command -v "$tool" >/dev/null || { echo "missing: $tool" >&2; exit 1; }
+done
+
+flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+cmake -S . -B build/sanitize \
+    -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_CXX_FLAGS="-O1 -g $flags" \
+    -DCMAKE_EXE_LINKER_FLAGS="$flags" \
+    -DTYURMA_BUILD_TESTS=ON -DTYURMA_REQUIRE_TESTS=ON
+cmake --build build/sanitize --parallel "$jobs"
+
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:exitcode=86:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:exitcode=87"
+export LSAN_OPTIONS="exitcode=88"
+# The hostile-input tests measure the game's own time and memory, which the
+# sanitizers multiply by design; the native suite runs them.
+ctest --test-dir build/sanitize --output-on-failure --parallel "$jobs" -E '^Sizes/HostileInput'
+

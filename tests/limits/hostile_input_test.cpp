@@ -1,0 +1,204 @@
+// Runs the real game on inputs built to exhaust it: one enormous line
+// without a line end, and a flood of empty lines. Each must be answered,
+// the game must end by itself at the end of input within seconds, and its
+// memory must stay far below what keeping the input or the output would
+// take.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+constexpr std::string_view kFallback = "Не могу понять команду. Перефразируй её.\n";
+constexpr std::string_view kPrompt = "Введи команду (help для справки)------> ";
+
+struct GameRun {
+    bool finished = false;
+    int status = -1;
+    long maxRssKb = 0;
+    Clock::duration took{};
+    std::size_t outputBytes = 0;
+    std::size_t answers = 0;  // how often kFallback was written
+    std::string tail;         // the last bytes of the output
+    std::string errors;
+};
+
+std::string readFile(const char* path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Feeds the input from a file, as a redirected shell would, and reads the
+// output as it comes, counting the answers without keeping it. The input is
+// written in pieces and never held whole: the game starts as a copy of this
+// process, whose memory would count as the game's.
+GameRun play(const std::string& opening, char fill, std::size_t count, Clock::duration patience)
+{
+    GameRun run;
+    char name[] = "/tmp/tyurma-hostile-XXXXXX";
+    const int file = mkstemp(name);
+    if (file < 0) {
+        ADD_FAILURE() << "no temporary file";
+        return run;
+    }
+    unlink(name);
+    const std::string piece(std::size_t{1} << 16, fill);
+    std::size_t left = count;
+    bool written = write(file, opening.data(), opening.size()) == static_cast<ssize_t>(opening.size());
+    while (written && left > 0) {
+        const std::size_t size = std::min(left, piece.size());
+        written = write(file, piece.data(), size) == static_cast<ssize_t>(size);
+        left -= size;
+    }
+    if (!written) {
+        ADD_FAILURE() << "cannot write the input";
+        close(file);
+        return run;
+    }
+    lseek(file, 0, SEEK_SET);
+
+    int out[2];
+    int err[2];
+    if (pipe(out) != 0 || pipe(err) != 0) {
+        ADD_FAILURE() << "no pipes";
+        return run;
+    }
+    const auto start = Clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(file, STDIN_FILENO);
+        dup2(out[1], STDOUT_FILENO);
+        dup2(err[1], STDERR_FILENO);
+        for (int fd : {file, out[0], out[1], err[0], err[1]}) {
+            close(fd);
+        }
+        execl(TYURMA_GAME_BINARY, TYURMA_GAME_BINARY, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(file);
+    close(out[1]);
+    close(err[1]);
+
+    // An answer may straddle two reads: keep enough of the last one.
+    std::string window;
+    char buffer[1 << 16];
+    pollfd streams[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+    int open = 2;
+    while (open > 0 && Clock::now() - start < patience) {
+        if (poll(streams, 2, 100) <= 0) {
+            continue;
+        }
+        for (pollfd& stream : streams) {
+            if (stream.fd < 0 || (stream.revents & (POLLIN | POLLHUP)) == 0) {
+                continue;
+            }
+            const ssize_t got = read(stream.fd, buffer, sizeof buffer);
+            if (got <= 0) {
+                close(stream.fd);
+                stream.fd = -1;
+                --open;
+                continue;
+            }
+            const std::string_view piece(buffer, static_cast<std::size_t>(got));
+            if (stream.fd == err[0]) {
+                run.errors.append(piece.substr(0, 1000));
+                continue;
+            }
+            run.outputBytes += piece.size();
+            window.append(piece);
+            std::size_t from = 0;
+            for (std::size_t at; (at = window.find(kFallback, from)) != std::string::npos;) {
+                ++run.answers;
+                from = at + kFallback.size();
+            }
+            // Only the start of an answer cut off by this read is kept.
+            const std::size_t cut = window.size() - std::min(window.size(), kFallback.size() - 1);
+            window.erase(0, std::max(from, cut));
+            run.tail.append(piece);
+            if (run.tail.size() > 4096) {
+                run.tail.erase(0, run.tail.size() - 4096);
+            }
+        }
+    }
+    for (const pollfd& stream : streams) {
+        if (stream.fd >= 0) {
+            close(stream.fd);
+        }
+    }
+    if (open > 0) {
+        kill(child, SIGKILL);
+    }
+    int status = 0;
+    rusage usage{};
+    while (wait4(child, &status, 0, &usage) < 0 && errno == EINTR) {
+    }
+    run.took = Clock::now() - start;
+    run.finished = open == 0;
+    run.status = status;
+    run.maxRssKb = usage.ru_maxrss;
+    return run;
+}
+
+// Typed at the first prompt, after the opening fight: `count` times `fill`.
+struct HostileCase {
+    const char* name;
+    char fill;
+    std::size_t count;
+    std::size_t answers;  // lines answered with the fallback
+    long rssLimitKb;
+};
+
+class HostileInput : public testing::TestWithParam<HostileCase> {};
+
+TEST_P(HostileInput, IsAnsweredAndEndsQuicklyInLittleMemory)
+{
+    const HostileCase& c = GetParam();
+    const std::string opening = readFile(TYURMA_OPENING_INPUT);
+    ASSERT_FALSE(opening.empty());
+    const GameRun run = play(opening, c.fill, c.count, 60s);
+
+    ASSERT_TRUE(run.finished) << "the game did not end within a minute";
+    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << "status " << run.status;
+    EXPECT_EQ(run.errors, "");
+    EXPECT_LT(run.took, 30s);
+    EXPECT_EQ(run.answers, c.answers);
+    // The last line is answered, then the end of input at the prompt.
+    const std::string end = std::string(kFallback) + std::string(kPrompt) + "\n";
+    ASSERT_GE(run.tail.size(), end.size());
+    EXPECT_EQ(run.tail.substr(run.tail.size() - end.size()), end);
+    EXPECT_LT(run.maxRssKb, c.rssLimitKb) << "of " << c.count << " bytes typed";
+    std::printf("%s: %zu bytes typed, %zu bytes written, %.2f s, max RSS %ld KB\n", c.name,
+                c.count, run.outputBytes, std::chrono::duration<double>(run.took).count(),
+                run.maxRssKb);
+}
+
+// Keeping the whole ten-megabyte line would take twice its size in UTF-16
+// alone; keeping the output of a million answers would take most of a
+// gigabyte.
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, HostileInput,
+    testing::Values(HostileCase{"TenMegabyteLineWithoutLineEnd", 'x', 10'000'000, 1, 16 * 1024},
+                    HostileCase{"MillionEmptyLines", '\n', 1'000'000, 1'000'000, 16 * 1024}),
+    [](const testing::TestParamInfo<HostileCase>& info) { return info.param.name; });
+
+}  // namespace

@@ -1,0 +1,286 @@
+#!/usr/bin/env bash
+# Plays the real game in a real terminal: tmux, on a private server, with a
+# UTF-8 pane running bash or dash, keys sent as a player types them, and the
+# screen and the terminal's modes read back. Every wait polls with a time
+# limit, so a slow machine only makes it slower, never wrong.
+#
+#   tests/terminal/terminal_test.sh GAME_BINARY
+set -euo pipefail
+
+game=$(realpath "$1")
+patience=${TERMINAL_PATIENCE:-30}   # seconds for any one thing to show
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
+
+# One private server per scenario, so that none meets another one's end.
+socket=""
+tm() { tmux -u -f /dev/null -L "$socket" "$@"; }
+stop_server() {
+    if [ -n "$socket" ]; then
+        tm kill-server 2>/dev/null || true
+    fi
+}
+trap stop_server EXIT
+
+failures=0
+scenario="?"
+pane_tty=""
+
+screen() { tm capture-pane -p -J -t play 2>/dev/null; }
+modes() { stty -a -F "$pane_tty" 2>/dev/null; }
+has_mode() { modes | tr ' ;' '\n\n' | grep -qx -- "$1"; }
+
+fail() {
+    echo "FAIL [$scenario]: $*"
+    echo "---- screen ----"
+    screen || true
+    echo "---- terminal ----"
+    modes || true
+    echo "----------------"
+    failures=$((failures + 1))
+    return 1
+}
+
+# Polls until the command succeeds, or fails the check after the patience.
+poll() {
+    local what=$1
+    shift
+    local deadline=$((SECONDS + patience))
+    until "$@"; do
+        if [ "$SECONDS" -ge "$deadline" ] || ! tm has-session -t play 2>/dev/null; then
+            fail "$what"
+            return 1
+        fi
+        sleep 0.05
+    done
+}
+
+on_screen() { screen | grep -qF -- "$1"; }
+not_on_screen() { ! screen | grep -qF -- "$1"; }
+key_mode() { has_mode -icanon && has_mode -echo; }
+shell_prompt_shown() { screen | grep -qE '^\$ ?$'; }
+line_mode() { has_mode icanon && has_mode echo; }
+# The bytes waiting in the terminal for the game to read (FIONREAD, as Linux
+# numbers it).
+pending_input() {
+    perl -e 'open(my $t, "+<", $ARGV[0]) or die "$!"; my $n = pack("i", 0);
+             ioctl($t, 0x541B, $n) or die "$!"; print unpack("i", $n), "\n";' "$pane_tty"
+}
+
+wait_text() { poll "no '$1' on the screen" on_screen "$1"; }
+# The game shows `text` and waits for a key with the terminal in key mode.
+wait_key() {
+    wait_text "$1" && wait_text "Нажми любую клавишу, чтобы продолжить..." &&
+        poll "the terminal is not in key mode at '$1'" key_mode
+}
+type_text() { tm send-keys -t play -l -- "$1"; }
+press() { tm send-keys -t play "$@"; }
+# The fight menu is up (its status line shows `text`) and reads a line.
+at_menu() { wait_text "$1" && poll "no line mode at the menu" line_mode; }
+# A menu letter and Enter.
+choose() {
+    type_text "$1"
+    press Enter
+}
+
+start_shell() {
+    scenario=$1
+    shift
+    stop_server
+    socket="tyurma-terminal-$$-$scenario"
+    tm new-session -d -s play -x 132 -y 50 "$@"
+    pane_tty=$(tm display-message -p -t play '#{pane_tty}')
+    poll "the shell shows no prompt" on_screen '$'
+    type_text "cd $(dirname "$game")"
+    press Enter
+    type_text "clear"
+    press Enter
+    poll "the shell was not cleared" not_on_screen "cd $(dirname "$game")"
+}
+
+start_game() {
+    type_text "./$(basename "$game")"
+    press Enter
+}
+
+# `stty -a` run in the pane: the shell's terminal echoes whole lines. bash's
+# line editor switches the modes for itself while it reads a command, so the
+# modes seen from outside only tell at a shell that reads plain lines (dash).
+stty_in_pane_shows_line_mode() {
+    type_text "clear; stty -a"
+    press Enter
+    wait_text "speed" || return 1
+    local words
+    words=$(screen | tr ' ;' '\n\n')
+    grep -qx icanon <<<"$words" || fail "stty -a shows no icanon" || return 1
+    grep -qx echo <<<"$words" || fail "stty -a shows no echo" || return 1
+}
+
+# The shell tells the game's exit status.
+expect_exit_status() {
+    poll "the game did not end" line_mode
+    type_text 'echo "status=$?"'
+    press Enter
+    wait_text "status=$1"
+}
+
+# The opening fight against the cellmate: four punches, one key at each wait;
+# `keys` names what to press at each of the seven waits.
+first_fight() {
+    local keys=("$@")
+    wait_key "Здесь ты гнил последние три недели." || return 1
+    press "${keys[0]}"
+    local turn
+    for turn in 1 2 3; do
+        at_menu "в) Сменить оружие" || return 1
+        choose а
+        wait_key "Зомби-сокамерник пытается ударить Торнвальда заточкой" || return 1
+        press "${keys[$turn]}"
+    done
+    at_menu "в) Сменить оружие" || return 1
+    choose а
+    wait_key "наносит ему 3 единиц урона." || return 1
+    press "${keys[4]}"
+    wait_key "Ты выиграл бой." || return 1
+    press "${keys[5]}"
+    wait_key "Ты забрал с тела Зомби-сокамерника: заточка" || return 1
+    press "${keys[6]}"
+    wait_text "Введи команду (help для справки)------>"
+}
+
+# ---------------------------------------------------------------------------
+# bash: the first scene, single keys that are not Enter, keys typed ahead at
+# the fight menu, the echo of a command, Ctrl-Z and fg, and Ctrl-C.
+bash_scenario() {
+    start_shell bash env PS1='$ ' bash --norc --noprofile -i
+    start_game
+
+    # The first scene, Cyrillic and the map, then the opening's key wait.
+    wait_key "Зомби издаёт рёв и бросается на тебя, вытянув вперёд руки." || return 1
+    local line
+    for line in "Камера." "Здесь ты гнил последние три недели." "Текущее здоровье: 60" \
+        "|        |ТЫ ЗДЕСЬ|        |" "+------------__-------  ---+---  ---+" \
+        "Торнвальд готовится к бою."; do
+        on_screen "$line" || fail "the first scene lacks '$line'" || return 1
+    done
+
+    # A Cyrillic letter is one key: the menu that follows gets nothing of it.
+    type_text "ж"
+    at_menu "Торнвальд: 60 ЕЗ" || return 1
+    choose а
+    wait_key "Торнвальд бьёт Зомби-сокамерника кулаком и наносит ему 3 единиц урона." || return 1
+    # An arrow key is one key: its sequence does not reach the menu either.
+    press Up
+    at_menu "Зомби-сокамерник: 7 ЕЗ" || return 1
+    not_on_screen "Такой команды нет." || fail "a rest of the key reached the menu" || return 1
+
+    # Typed ahead at the menu: а Enter а Enter. The menu reads the first
+    # line; the wait after the turn takes the second а and no more, so the
+    # next menu gets the line end that was left and answers it.
+    press а Enter а Enter
+    wait_key "Такой команды нет. Нажми Enter." || return 1
+    on_screen "Зомби-сокамерник: 5 ЕЗ" || fail "the typed-ahead а was not the wait's key" || return 1
+    [ "$(pending_input)" = 0 ] || fail "input is left after the typed-ahead keys" || return 1
+    press x
+    poll "no line mode after the wait" line_mode || return 1
+    press Enter  # the turn's end takes one more line
+    poll "the turn did not end" not_on_screen "Такой команды нет." || return 1
+    at_menu "Зомби-сокамерник: 5 ЕЗ" || return 1
+    choose а
+    wait_key "наносит ему 2 единиц урона." || return 1
+    press Right
+    at_menu "Зомби-сокамерник: 3 ЕЗ" || return 1
+    choose а
+    wait_key "наносит ему 3 единиц урона." || return 1
+    type_text "ё"
+    wait_key "Ты выиграл бой." || return 1
+    press F5
+    wait_key "Ты забрал с тела Зомби-сокамерника: заточка" || return 1
+    type_text "щ"
+    wait_text "Введи команду (help для справки)------>" || return 1
+    poll "no line mode at the prompt" line_mode || return 1
+    # Nothing of the keys is left for the command line.
+    sleep 0.3
+    [ "$(pending_input)" = 0 ] || fail "bytes of the keys wait in the terminal" || return 1
+    not_on_screen "Не могу понять команду." || fail "a rest of a key was read as a command" || return 1
+
+    # A typed command echoes on the prompt's line.
+    type_text "иди на север"
+    wait_text "Введи команду (help для справки)------> иди на север" || return 1
+    press Enter
+
+    # Ctrl-Z at a key wait: the shell gets a terminal that echoes; after fg
+    # one key goes on.
+    wait_key "Тебя замечает обходящий коридор охранник." || return 1
+    press C-z
+    wait_text "Stopped" || return 1
+    type_text 'echo "marker-$((6 * 7))"'
+    wait_text 'echo "marker-$((6 * 7))"' || return 1
+    press Enter
+    wait_text "marker-42" || return 1
+    stty_in_pane_shows_line_mode || return 1
+    type_text "fg"
+    press Enter
+    poll "no key mode after fg" key_mode || return 1
+    type_text "ж"
+    at_menu "Охранник: 15 ЕЗ" || return 1
+
+    # Ctrl-C at a key wait ends the game, echo and line mode back.
+    choose б
+    wait_key "Торнвальд бьёт Охранника ногой" || return 1
+    press C-c
+    poll "the shell's prompt did not come back" shell_prompt_shown || return 1
+    stty_in_pane_shows_line_mode || return 1
+    echo "ok [bash]: scene, single keys, keys typed ahead, echo, Ctrl-Z and fg, Ctrl-C"
+}
+
+# dash: Ctrl-Z and fg at a key wait, keys that are not Enter at every wait,
+# and Ctrl-D at the prompt ending the game with status 0.
+dash_scenario() {
+    start_shell dash env PS1='$ ' ENV= dash -i
+    start_game
+    wait_key "Здесь ты гнил последние три недели." || return 1
+    press C-z
+    wait_text "Stopped" || return 1
+    poll "the stopped game left the terminal without echo" line_mode || return 1
+    type_text 'echo "marker-$((6 * 7))"'
+    wait_text 'echo "marker-$((6 * 7))"' || return 1
+    press Enter
+    wait_text "marker-42" || return 1
+    type_text "fg"
+    press Enter
+    poll "no key mode after fg" key_mode || return 1
+    # The wait after fg still takes one key (the first of first_fight's).
+    first_fight Down ф Left ы PageDown Home ъ || return 1
+    poll "no line mode at the prompt" line_mode || return 1
+    sleep 0.3
+    [ "$(pending_input)" = 0 ] || fail "bytes of the keys wait in the terminal" || return 1
+    # A line typed and taken back, then Ctrl-D: the end of input.
+    type_text "help"
+    wait_text "------> help" || return 1
+    press BSpace BSpace BSpace BSpace
+    poll "the typed word was not taken back" not_on_screen "------> help" || return 1
+    press C-d
+    expect_exit_status 0 || return 1
+
+    # Ctrl-C at a key wait: dash itself fixes nothing, so what the pane shows
+    # is what the game left.
+    type_text "clear"
+    press Enter
+    start_game
+    wait_key "Здесь ты гнил последние три недели." || return 1
+    press C-c
+    poll "Ctrl-C left the terminal without echo" line_mode || return 1
+    stty_in_pane_shows_line_mode || return 1
+    echo "ok [dash]: Ctrl-Z and fg, single keys, Ctrl-D at the prompt, Ctrl-C"
+}
+
+command -v tmux >/dev/null || { echo "missing: tmux" >&2; exit 1; }
+command -v dash >/dev/null || { echo "missing: dash" >&2; exit 1; }
+bash_scenario || true
+dash_scenario || true
+stop_server
+if [ "$failures" -ne 0 ]; then
+    echo "terminal test: $failures failure(s)"
+    exit 1
+fi
+echo "terminal test: passed"

@@ -223,6 +223,23 @@ void takeKeyPress(std::string& beyond)
     }
 }
 
+// Writes all the bytes, or as many as the reader takes: when nobody is
+// listening any more, the game goes on regardless.
+void writeAll(int fd, const std::string& bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (written > 0) {
+            done += static_cast<std::size_t>(written);
+        } else if (written < 0 && errno == EINTR) {
+            continue;
+        } else {
+            break;
+        }
+    }
+}
+
 class PosixConsole final : public ConsoleDevice {
 public:
     void init() override
@@ -241,18 +258,7 @@ public:
 
     void flush() override
     {
-        std::size_t done = 0;
-        while (done < output_.size()) {
-            const ssize_t written = ::write(STDOUT_FILENO, output_.data() + done, output_.size() - done);
-            if (written > 0) {
-                done += static_cast<std::size_t>(written);
-            } else if (written < 0 && errno == EINTR) {
-                continue;
-            } else {
-                // Nobody is listening any more; the game goes on regardless.
-                break;
-            }
-        }
+        writeAll(STDOUT_FILENO, output_);
         output_.clear();
     }
 
@@ -263,19 +269,7 @@ public:
 
     void writeError(std::u16string_view text) override
     {
-        std::string bytes;
-        utf8::append(bytes, text);
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            const ssize_t written = ::write(STDERR_FILENO, bytes.data() + done, bytes.size() - done);
-            if (written > 0) {
-                done += static_cast<std::size_t>(written);
-            } else if (written < 0 && errno == EINTR) {
-                continue;
-            } else {
-                break;
-            }
-        }
+        writeAll(STDERR_FILENO, utf8::encode(text));
     }
 
     void clearScreen() override

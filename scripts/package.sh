@@ -51,12 +51,7 @@ for kind in "${kinds[@]}"; do
         ;;
     zip)
         ensure_packages cmake make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-        toolchain=cmake/toolchains/mingw-w64-x86_64.cmake
-        if [ ! -f "$toolchain" ]; then
-            echo "No Windows cross build here yet: $toolchain is missing." >&2
-            exit 1
-        fi
-        pack windows ZIP -DCMAKE_TOOLCHAIN_FILE="$PWD/$toolchain"
+        pack windows ZIP -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchains/mingw-w64-x86_64.cmake"
         ;;
     esac
 done

@@ -9,10 +9,17 @@ set(TYURMA_INSTALL_BINDIR "${CMAKE_INSTALL_BINDIR}" CACHE STRING
 # A game that loads the shared C++ runtime at every start spends most of a
 # short run doing so, and needs that runtime on the player's machine; the
 # packages link it in.
-option(TYURMA_STATIC_RUNTIME "Link the C++ runtime statically (Linux)" OFF)
+option(TYURMA_STATIC_RUNTIME "Link the C++ runtime statically (Linux, MSVC)" OFF)
 if(TYURMA_STATIC_RUNTIME AND CMAKE_SYSTEM_NAME STREQUAL "Linux"
    AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
   target_link_options(tyurma PRIVATE -static-libstdc++ -static-libgcc)
+endif()
+if(TYURMA_STATIC_RUNTIME AND MSVC)
+  # Without it the exe needs the Visual C++ runtime installed. Libraries
+  # linked into the same program must agree, so the tests (built against a
+  # GoogleTest of their own choice) are best left off in such a build.
+  set_property(TARGET tyurma tyurma_core PROPERTY
+               MSVC_RUNTIME_LIBRARY "MultiThreaded$<$<CONFIG:Debug>:Debug>")
 endif()
 
 if(EMSCRIPTEN)

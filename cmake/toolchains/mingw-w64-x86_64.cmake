@@ -1,6 +1,6 @@
 # Cross build for 64-bit Windows with MinGW-w64 (Debian: g++-mingw-w64-x86-64-posix).
 #
-#   cmake -S . -B build/windows --toolchain cmake/toolchains/mingw-w64-x86_64.cmake
+#   cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64-x86_64.cmake
 #
 # The program is linked statically with the C++ runtime, libgcc and
 # winpthread, so that tyurma.exe needs nothing beyond Windows' own DLLs.

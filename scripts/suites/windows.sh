@@ -37,7 +37,7 @@ fi
 # Wine's services for this prefix end with the suite.
 trap '"$wineserver" --kill >/dev/null 2>&1 || true' EXIT
 
-cmake -S . -B "$build" --toolchain cmake/toolchains/mingw-w64-x86_64.cmake \
+cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64-x86_64.cmake \
     -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$wine" \
     -DTYURMA_BUILD_TESTS=ON -DTYURMA_REQUIRE_TESTS=ON

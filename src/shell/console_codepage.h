@@ -46,8 +46,10 @@ public:
 
     // Puts back what switchToGame changed. It may run on any thread (the
     // console's control handler has its own), at the same time as another
-    // call and any number of times: each saved code page is handed to
-    // exactly one caller, so the console is set back once.
+    // call and any number of times. Every call sets the console back itself:
+    // when the main thread and the handler both end the process, either may
+    // be cut off by the other's exit, so neither may leave the setting to
+    // the other. Setting the same code page twice is harmless.
     void restore()
     {
         giveBack(calls_.setInput, savedInput_);
@@ -75,7 +77,7 @@ private:
 
     static void giveBack(Setter set, std::atomic<unsigned>& saved)
     {
-        const unsigned previous = saved.exchange(0);
+        const unsigned previous = saved.load();
         if (previous != 0) {
             set(previous);
         }

@@ -87,9 +87,13 @@ TEST(CodePageKeeper, SwitchesOnlyWhatTheGameTalksToAndPutsItBack)
         EXPECT_EQ(fake.input, c.input);
         EXPECT_EQ(fake.output, c.output);
 
+        // A second way out (the control handler after the exit word) sets
+        // the same pages again and nothing else.
         fake.changes.clear();
         keeper.restore();
-        EXPECT_TRUE(fake.changes.empty()) << "a second way out must not change the console again";
+        EXPECT_EQ(fake.changes, c.onTheWayOut);
+        EXPECT_EQ(fake.input, c.input);
+        EXPECT_EQ(fake.output, c.output);
     }
 }
 
@@ -115,8 +119,9 @@ TEST(CodePageKeeper, RestoreBeforeAnySwitchChangesNothing)
 }
 
 // The control handler restores on its own thread while the main thread may
-// be on its way out too; the console must be set back exactly once.
-TEST(CodePageKeeper, RacingRestoresSetTheConsoleBackOnce)
+// be on its way out too, and either may be cut off by the other's exit: each
+// restore must set the console back itself, not trust another to do it.
+TEST(CodePageKeeper, EveryRacingRestoreSetsTheConsoleBack)
 {
     std::atomic<int> inputRestores{0};
     static std::atomic<int>* counter = nullptr;
@@ -140,6 +145,7 @@ TEST(CodePageKeeper, RacingRestoresSetTheConsoleBackOnce)
         for (int t = 0; t < 4; ++t) {
             threads.emplace_back([&] {
                 while (!go.load()) {
+                    std::this_thread::yield();
                 }
                 keeper.restore();
             });
@@ -149,7 +155,7 @@ TEST(CodePageKeeper, RacingRestoresSetTheConsoleBackOnce)
             thread.join();
         }
     }
-    EXPECT_EQ(inputRestores.load(), 200);
+    EXPECT_EQ(inputRestores.load(), 200 * 4);
 }
 
 }  // namespace

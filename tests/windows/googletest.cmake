@@ -8,7 +8,12 @@ endif()
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
-add_subdirectory("${googletest_source}" "${CMAKE_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL SYSTEM)
+# SYSTEM (CMake 3.25) keeps GoogleTest's own warnings out of the build log.
+set(googletest_system "")
+if(CMAKE_VERSION VERSION_GREATER_EQUAL 3.25)
+  set(googletest_system SYSTEM)
+endif()
+add_subdirectory("${googletest_source}" "${CMAKE_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL ${googletest_system})
 # Recent GoogleTest names its targets GTest:: itself.
 if(NOT TARGET GTest::gtest)
   add_library(GTest::gtest ALIAS gtest)

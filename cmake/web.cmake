@@ -18,7 +18,7 @@ target_link_options(tyurma PRIVATE
   -sMODULARIZE
   -sEXPORT_NAME=createTyurma
   -sENVIRONMENT=web
-  -sINCOMING_MODULE_JS_API=page,locateFile,print,printErr
+  -sINCOMING_MODULE_JS_API=page,locateFile,print,printErr,onAbort
 )
 set_target_properties(tyurma PROPERTIES
   SUFFIX ".js"

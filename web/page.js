@@ -39,6 +39,7 @@
       next: 0,
       resume: null,   // ends the wait the game is suspended in
       unsaid: '',     // text not yet announced to a screen reader
+      started: false, // the game has shown something
     };
     game = current;
     output.replaceChildren();
@@ -51,6 +52,7 @@
     const page = {
       write(text) {
         if (game !== current) return;
+        current.started = true;
         output.append(text);
         current.unsaid += text;
       },
@@ -84,15 +86,26 @@
     };
 
     if (typeof createTyurma !== 'function') {
-      fail();
+      fail(current);
       return;
     }
-    createTyurma({ page: page, onAbort: fail }).catch(fail);
+    const failed = () => fail(current);
+    createTyurma({ page: page, onAbort: failed }).catch(failed);
   }
 
-  function fail() {
+  // The module could not be loaded, or the game broke down while it was
+  // played; either way the page must not look as if it were still busy.
+  function fail(current) {
+    if (game !== current) return;
     setState('failed');
     input.hidden = true;
+    if (current.started) {
+      announce(current, 'Игра прервалась из-за ошибки.');
+      output.append('\nИгра прервалась из-за ошибки.\n');
+      ended.hidden = false;
+      restart.focus({ preventScroll: true });
+      return;
+    }
     output.append('\nНе удалось запустить игру. Открой страницу через веб-сервер, ' +
                   'например: python3 -m http.server\n');
   }

@@ -73,8 +73,9 @@ public:
         // "Unicode" modes would write UTF-16 instead.
         _setmode(_fileno(stdout), _O_TEXT);
         _setmode(_fileno(stdin), _O_TEXT);
-        // Every line end and every read flushes anyway; in between, whole
-        // scenes go out in one piece rather than a write per character.
+        // Every read, key wait, cleared screen and the end flush; in
+        // between, whole scenes go out in one piece rather than a write per
+        // character.
         std::setvbuf(stdout, nullptr, _IOFBF, 1 << 14);
 
         readsConsole_ = isConsole(STD_INPUT_HANDLE);

@@ -51,6 +51,7 @@ public:
     void write(std::u16string_view) override { countWrite(); }
     void clearScreen() override { countWrite(); }
     void waitForKey() override { countWrite(); }
+    void writeError(std::u16string_view) override { fail("the game wrote to standard error"); }
 
     int readUnit() override
     {

@@ -36,6 +36,7 @@ struct GameRun {
     int status = -1;
     long maxRssKb = 0;
     Clock::duration took{};
+    Clock::duration cpu{};  // the game's own, user and system
     std::size_t outputBytes = 0;
     std::size_t answers = 0;  // how often kFallback was written
     std::string tail;         // the last bytes of the output
@@ -153,6 +154,10 @@ GameRun play(const std::string& opening, char fill, std::size_t count, Clock::du
     while (wait4(child, &status, 0, &usage) < 0 && errno == EINTR) {
     }
     run.took = Clock::now() - start;
+    const auto seconds = [](const timeval& t) {
+        return std::chrono::seconds(t.tv_sec) + std::chrono::microseconds(t.tv_usec);
+    };
+    run.cpu = std::chrono::duration_cast<Clock::duration>(seconds(usage.ru_utime) + seconds(usage.ru_stime));
     run.finished = open == 0;
     run.status = status;
     run.maxRssKb = usage.ru_maxrss;
@@ -180,16 +185,19 @@ TEST_P(HostileInput, IsAnsweredAndEndsQuicklyInLittleMemory)
     ASSERT_TRUE(run.finished) << "the game did not end within a minute";
     EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << "status " << run.status;
     EXPECT_EQ(run.errors, "");
-    EXPECT_LT(run.took, 30s);
+    // The game's own processor time: on a machine busy with other work the
+    // wall clock says more about the machine than about the game, and a
+    // game that never ends is caught by the minute above.
+    EXPECT_LT(run.cpu, 30s);
     EXPECT_EQ(run.answers, c.answers);
     // The last line is answered, then the end of input at the prompt.
     const std::string end = std::string(kFallback) + std::string(kPrompt) + "\n";
     ASSERT_GE(run.tail.size(), end.size());
     EXPECT_EQ(run.tail.substr(run.tail.size() - end.size()), end);
     EXPECT_LT(run.maxRssKb, c.rssLimitKb) << "of " << c.count << " bytes typed";
-    std::printf("%s: %zu bytes typed, %zu bytes written, %.2f s, max RSS %ld KB\n", c.name,
-                c.count, run.outputBytes, std::chrono::duration<double>(run.took).count(),
-                run.maxRssKb);
+    std::printf("%s: %zu bytes typed, %zu bytes written, %.2f s (%.2f s of processor time), max RSS %ld KB\n",
+                c.name, c.count, run.outputBytes, std::chrono::duration<double>(run.took).count(),
+                std::chrono::duration<double>(run.cpu).count(), run.maxRssKb);
 }
 
 // Keeping the whole ten-megabyte line would take twice its size in UTF-16

@@ -3,12 +3,12 @@
 // typed input (tests/e2e/cases).
 
 import assert from 'node:assert/strict';
-import { mkdirSync, writeFileSync } from 'node:fs';
+import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  CLEAR, KEY_NOTICE, PROMPT, act, artifactDir, asSeen, caseFile, gameCases, inputLines, lastScreen,
+  CLEAR, KEY_NOTICE, PROMPT, act, artifactDir, pageDir, asSeen, caseFile, gameCases, inputLines, lastScreen,
   launch, openGame, play, pressKey, record, screenshotInk, serve, state, textBoxes, typeLine,
   typeText, untilFirstKeyWait, viewText,
 } from './support.mjs';
@@ -231,5 +231,34 @@ describe('the end of a game', () => {
     assert.equal(await viewText(game.page), lastScreen(untilFirstKeyWait(opening)));
     noErrors(game);
     await game.page.close();
+  });
+
+  test('a game that breaks down while it is played says so and offers a new one', async () => {
+    // The built module hands its abort over to the page.
+    assert.match(readFileSync(join(pageDir, 'tyurma.js'), 'utf8'), /onAbort/);
+
+    // A stand-in module that shows a scene, then aborts, as a crashed game would.
+    const page = await browser.newPage();
+    await page.setRequestInterception(true);
+    page.on('request', (request) => {
+      if (new URL(request.url()).pathname.endsWith('/tyurma.js')) {
+        request.respond({
+          contentType: 'text/javascript',
+          body: `function createTyurma(m) {
+                   m.page.clear(); m.page.write('Камера.\\n');
+                   setTimeout(() => m.onAbort('broken'), 0);
+                   return new Promise(() => {});
+                 }`,
+        });
+      } else {
+        request.continue();
+      }
+    });
+    await page.goto(server.url);
+    assert.equal(await state(page), 'failed');
+    assert.equal(await page.$eval('#output', (e) => e.textContent), 'Камера.\n\nИгра прервалась из-за ошибки.\n');
+    assert.equal(await page.$eval('#ended', (e) => e.hidden), false);
+    assert.ok(await page.$eval('#restart', (e) => e === document.activeElement), 'the new-game button has the focus');
+    await page.close();
   });
 });

@@ -44,10 +44,12 @@ pack() {
 for kind in "${kinds[@]}"; do
     case $kind in
     deb)
-        ensure_packages cmake g++ make dpkg-dev
-        # Debian's layout: games in /usr/games; the C++ runtime linked in,
-        # so the package needs nothing but the C library.
-        pack linux DEB -DCMAKE_INSTALL_PREFIX=/usr -DTYURMA_INSTALL_BINDIR=games -DTYURMA_STATIC_RUNTIME=ON
+        ensure_packages cmake g++ make dpkg-dev gzip
+        # Debian's layout: games in /usr/games, the documents as Debian
+        # ships them; the C++ runtime linked in, so the package needs
+        # nothing but the C library.
+        pack linux DEB -DCMAKE_INSTALL_PREFIX=/usr -DTYURMA_INSTALL_BINDIR=games \
+            -DTYURMA_DEBIAN_LAYOUT=ON -DTYURMA_STATIC_RUNTIME=ON
         ;;
     zip)
         ensure_packages cmake make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64

@@ -35,22 +35,87 @@ check_install() {
     cmake --install "$build" --prefix "$prefix" --config "$config"
 }
 
-# files PREFIX BINDIR: the install holds exactly the game, its manual page and
-# its documents, each where the layout says.
+# files PREFIX BINDIR LAYOUT VERSION: the install holds exactly the game,
+# its manual page and its documents, each where the layout ("gnu" or
+# "debian") says.
 check_files() {
-    local prefix=$1 bindir=$2
+    local prefix=$1 bindir=$2 layout=$3 version=$4
     local expected
-    expected=$(printf '%s\n' \
-        "$bindir/tyurma" \
-        share/doc/tyurma/LICENSE \
-        share/doc/tyurma/README.md \
-        share/man/man6/tyurma.6 | LC_ALL=C sort)
+    case $layout in
+    gnu)
+        expected=$(printf '%s\n' \
+            "$bindir/tyurma" \
+            share/doc/tyurma/LICENSE \
+            share/doc/tyurma/README.md \
+            share/man/man6/tyurma.6 | LC_ALL=C sort)
+        ;;
+    debian)
+        expected=$(printf '%s\n' \
+            "$bindir/tyurma" \
+            share/doc/tyurma/README.md.gz \
+            share/doc/tyurma/changelog.gz \
+            share/doc/tyurma/copyright \
+            share/man/man6/tyurma.6.gz | LC_ALL=C sort)
+        ;;
+    *) fail "unknown layout $layout" ;;
+    esac
     same "the installed files" "$expected" "$(cd "$prefix" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)"
     [ -x "$prefix/$bindir/tyurma" ] || fail "the installed game is not executable"
-    cmp -s "$prefix/share/man/man6/tyurma.6" "$SOURCE_DIR/doc/tyurma.6" || fail "the installed manual page is not doc/tyurma.6"
-    cmp -s "$prefix/share/doc/tyurma/LICENSE" "$SOURCE_DIR/LICENSE" || fail "the installed licence is not LICENSE"
+    if [ "$layout" = gnu ]; then
+        cmp -s "$prefix/share/man/man6/tyurma.6" "$SOURCE_DIR/doc/tyurma.6" || fail "the installed manual page is not doc/tyurma.6"
+        cmp -s "$prefix/share/doc/tyurma/LICENSE" "$SOURCE_DIR/LICENSE" || fail "the installed licence is not LICENSE"
+    else
+        debian_documents "$prefix" "$version"
+    fi
 }
 
+# debian_documents PREFIX VERSION: the documents of Debian's layout below
+# PREFIX (/usr in a package) are the tree's own; the compressed ones are what
+# "gzip -9n" makes of them, byte for byte, so that no name or time stamp of
+# the build leaks in; and the changelog is one that Debian's tools read,
+# whose newest entry is this version of tyurma.
+debian_documents() {
+    need gzip dpkg-parsechangelog
+    local prefix=$1 version=$2 doc=$1/share/doc/tyurma pair source packed
+    cmp -s "$doc/copyright" "$SOURCE_DIR/packaging/debian/copyright" \
+        || fail "the installed copyright is not packaging/debian/copyright"
+    for pair in doc/tyurma.6:share/man/man6/tyurma.6.gz \
+                packaging/debian/changelog:share/doc/tyurma/changelog.gz \
+                README.md:share/doc/tyurma/README.md.gz; do
+        source=$SOURCE_DIR/${pair%%:*} packed=$prefix/${pair#*:}
+        cmp -s <(gzip -9n -c "$source") "$packed" \
+            || fail "${pair#*:} is not ${pair%%:*} compressed with gzip -9n"
+    done
+
+    local work
+    work=$(mktemp -d)
+    gzip -dc "$doc/changelog.gz" >"$work/changelog"
+    dpkg-parsechangelog -l "$work/changelog" >"$work/parsed" 2>"$work/errors" \
+        || fail "dpkg-parsechangelog cannot read the changelog: $(cat "$work/errors")"
+    [ ! -s "$work/errors" ] || fail "dpkg-parsechangelog complains: $(cat "$work/errors")"
+    same "the changelog's package" tyurma "$(sed -n 's/^Source: //p' "$work/parsed")"
+    same "the changelog's newest version" "$version" "$(sed -n 's/^Version: //p' "$work/parsed")"
+    rm -rf "$work"
+}
+
+# copyright COPYRIGHT LICENSE: the machine-readable copyright file grants
+# tyurma under the very text of LICENSE, by the same holders and year.
+check_copyright() {
+    local copyright=$1 license=$2
+    same "the copyright file's format" "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" \
+        "$(head -n 1 "$copyright")"
+    # The stanza for every file, up to the next empty line.
+    local stanza
+    stanza=$(sed -n '/^Files: \*$/,/^$/p' "$copyright")
+    [ -n "$stanza" ] || fail "no stanza for 'Files: *' in $copyright"
+    same "the copyright holders" "$(sed -n 's/^Copyright (c) //p' "$license")" \
+        "$(sed -n 's/^Copyright: //p' <<<"$stanza")"
+    grep -qx 'License: Expat' <<<"$stanza" || fail "the files are not under 'License: Expat'"
+    # The licence's text follows its name, each line indented by one blank,
+    # an empty one written " .".
+    same "the licence text" "$(sed -n '/^Permission/,$p' "$license")" \
+        "$(sed -n '/^License: Expat$/,/^[^ ]/{/^ /p}' <<<"$stanza" | sed 's/^ //; s/^\.$//')"
+}
 # runtime BINARY: the binary loads no shared library but the C library's own:
 # the packages link the C++ runtime in (TYURMA_STATIC_RUNTIME).
 check_runtime() {
@@ -128,19 +193,49 @@ check_deb_control() {
     ! grep -qvE '^ ([^ ].*|\.)$' <<<"$body" || fail "malformed description lines: $(grep -vE '^ ([^ ].*|\.)$' <<<"$body")"
 }
 
-# deb_contents DIR BINDIR: what the package holds, and with which modes.
+# deb_contents DIR BINDIR LAYOUT: what the package holds, and with which modes.
 check_deb_contents() {
     need dpkg-deb
-    local deb listing bindir=$2
+    local deb listing bindir=$2 layout=$3
     deb=$(the_deb "$1")
     listing=$(dpkg-deb -c "$deb")
-    local files
+    local files expected
     files=$(awk '$1 !~ /^d/ {print $1, $2, $6}' <<<"$listing" | LC_ALL=C sort -k3)
-    same "the files of the package" "$(printf '%s\n' \
-        "-rwxr-xr-x root/root ./usr/$bindir/tyurma" \
-        '-rw-r--r-- root/root ./usr/share/doc/tyurma/LICENSE' \
-        '-rw-r--r-- root/root ./usr/share/doc/tyurma/README.md' \
-        '-rw-r--r-- root/root ./usr/share/man/man6/tyurma.6')" "$files"
+    case $layout in
+    gnu)
+        expected=$(printf '%s\n' \
+            "-rwxr-xr-x root/root ./usr/$bindir/tyurma" \
+            '-rw-r--r-- root/root ./usr/share/doc/tyurma/LICENSE' \
+            '-rw-r--r-- root/root ./usr/share/doc/tyurma/README.md' \
+            '-rw-r--r-- root/root ./usr/share/man/man6/tyurma.6')
+        ;;
+    debian)
+        expected=$(printf '%s\n' \
+            "-rwxr-xr-x root/root ./usr/$bindir/tyurma" \
+            '-rw-r--r-- root/root ./usr/share/doc/tyurma/README.md.gz' \
+            '-rw-r--r-- root/root ./usr/share/doc/tyurma/changelog.gz' \
+            '-rw-r--r-- root/root ./usr/share/doc/tyurma/copyright' \
+            '-rw-r--r-- root/root ./usr/share/man/man6/tyurma.6.gz')
+        ;;
+    *) fail "unknown layout $layout" ;;
+    esac
+    same "the files of the package" "$expected" "$files"
+}
+
+# deb_lintian DIR: Debian's own checker finds no error and no warning in the
+# package. Its notes of lesser weight are shown in the log but pass.
+check_deb_lintian() {
+    need lintian
+    local deb out status=0
+    deb=$(the_deb "$1")
+    # No configuration file or LINTIAN_* variable of this machine may hide
+    # a tag. lintian warns on standard error that it runs as root; that is
+    # the test machine's business, not the package's.
+    out=$(lintian --no-cfg --ignore-lintian-env --display-info --pedantic --show-overrides \
+        --fail-on error,warning "$deb") || status=$?
+    printf '%s\n' "$out"
+    ! grep -qE '^[EW]: ' <<<"$out" || fail "lintian reports: $(grep -E '^[EW]: ' <<<"$out")"
+    [ "$status" -eq 0 ] || fail "lintian failed with status $status"
 }
 
 # deb_install DIR ROOT BINDIR: the package installed by dpkg into a throwaway root
@@ -158,14 +253,25 @@ check_deb_install() {
     [ -x "$root/usr/$bindir/tyurma" ] || fail "no /usr/$bindir/tyurma after installing"
 }
 
-# deb_man ROOT: after the install, the manual reader finds the page by name in
-# section 6 and shows it.
+# deb_documents ROOT VERSION: the documents the package installed are the
+# tree's own, as Debian's layout ships them.
+check_deb_documents() {
+    debian_documents "$1/usr" "$2"
+}
+
+# deb_man ROOT LAYOUT: after the install, the manual reader finds the page by
+# name in section 6 and shows it.
 check_deb_man() {
     need man
-    local root=$1 found out errors
+    local root=$1 layout=$2 page found out errors
+    case $layout in
+        gnu) page=$root/usr/share/man/man6/tyurma.6 ;;
+        debian) page=$root/usr/share/man/man6/tyurma.6.gz ;;
+        *) fail "unknown layout $layout" ;;
+    esac
     export LC_ALL=C.UTF-8 MANWIDTH=80 MANPATH="$root/usr/share/man"
     found=$(man -w tyurma)
-    same "the page man finds" "$root/usr/share/man/man6/tyurma.6" "$found"
+    same "the page man finds" "$page" "$found"
     errors=$(mktemp)
     local by_name by_file
     by_name=$(man 6 tyurma 2>"$errors")

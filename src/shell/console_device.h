@@ -46,6 +46,10 @@ public:
     [[noreturn]] virtual void exitProgram() = 0;
 };
 
+// What a backend writes when it waits for a key press of its own making,
+// where no command interpreter prints its message.
+inline constexpr std::u16string_view keyWaitNotice = u"Нажми любую клавишу, чтобы продолжить...";
+
 // The backend of the platform the game was built for.
 ConsoleDevice& platformConsole();
 

@@ -281,7 +281,7 @@ public:
 
     void waitForKey() override
     {
-        write(u"Нажми любую клавишу, чтобы продолжить...");
+        write(keyWaitNotice);
         flush();
         if (isatty(STDIN_FILENO)) {
             readOneKeyPress();

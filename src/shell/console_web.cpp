@@ -104,7 +104,7 @@ public:
     // queued for the reads that follow.
     void waitForKey() override
     {
-        write(u"Нажми любую клавишу, чтобы продолжить...");
+        write(keyWaitNotice);
         flush();
         pageAwaitKey();
         write(u"\n");

@@ -160,7 +160,8 @@ public:
         }
         // "PAUSE" would read a byte of the redirected input, which belongs
         // to the game; there is no key to wait for anyway.
-        write(u"Нажми любую клавишу, чтобы продолжить...\n");
+        write(keyWaitNotice);
+        write(u"\n");
         flush();
     }
 

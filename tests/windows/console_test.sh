@@ -80,11 +80,37 @@ state() {
     fi
 }
 
+# The screen and where the cursor stands on it.
+snapshot() {
+    screen
+    tmux_ display-message -p -t game '#{cursor_x},#{cursor_y}'
+}
+
+# Waits until the screen differs from the snapshot given, so that the next
+# look at the game does not find the question it was just given an answer to
+# still standing there.
+await_change() {
+    local before=$1 what=$2
+    for _ in $(seq 300); do
+        [ "$(snapshot)" != "$before" ] && return 0
+        sleep 0.1
+    done
+    fail "the game did not go on after $what"
+}
+
+# One key press at a key wait, and the game going on from it.
+press_key() {
+    local before
+    before=$(snapshot)
+    tmux_ send-keys -t game x
+    await_change "$before" "a key press"
+}
+
 # Waits until the game waits for something, and tells what.
 wait_state() {
     local deadline=$((SECONDS + ${1:-30})) previous='' now s
     while [ $SECONDS -lt $deadline ]; do
-        now=$(screen; tmux_ display-message -p -t game '#{cursor_x},#{cursor_y}')
+        now=$(snapshot)
         if [ "$now" = "$previous" ]; then
             s=$(state)
             if [ "$s" != busy ]; then
@@ -125,30 +151,22 @@ play() {
         if [[ " $stop " == *" $s "* ]]; then
             return 0
         fi
-        local before
-        before=$(screen; tmux_ display-message -p -t game '#{cursor_x},#{cursor_y}')
+        # Each answer must move the game on, or the next round would find
+        # the same question and answer it twice.
         case $s in
             pause)
-                tmux_ send-keys -t game x
+                press_key
                 ;;
             *)
                 [ $index -lt ${#answers[@]} ] || return 0
+                local before
+                before=$(snapshot)
                 tmux_ send-keys -t game -l "${answers[$index]}"
                 tmux_ send-keys -t game Enter
                 index=$((index + 1))
+                await_change "$before" "the answer to '$s'"
                 ;;
         esac
-        # Each answer must move the game on, or the next round would find
-        # the same question and answer it twice.
-        local moved=0
-        for _ in $(seq 300); do
-            if [ "$(screen; tmux_ display-message -p -t game '#{cursor_x},#{cursor_y}')" != "$before" ]; then
-                moved=1
-                break
-            fi
-            sleep 0.1
-        done
-        [ $moved -eq 1 ] || fail "the game did not go on after the answer to '$s'"
     done
 }
 
@@ -190,7 +208,7 @@ play)
         fail "the first scene is not shown as written"
     fi
     save_screen "first scene"
-    tmux_ send-keys -t game x
+    press_key
     [ "$(wait_state 30)" = menu ] || fail "one key press does not end the key wait"
     top=$(screen | sed -n 1p)
     [[ $top == 'Торнвальд: 60 ЕЗ'* ]] || fail "the screen was not cleared before the fight menu (top line: $top)"
@@ -221,7 +239,7 @@ death)
     ;;
 ctrl_c)
     [ "$(wait_state 60)" = pause ] || fail "no key wait after the first scene"
-    tmux_ send-keys -t game x
+    press_key
     [ "$(wait_state 30)" = menu ] || fail "no fight menu"
     tmux_ send-keys -t game C-c
     expect_end ""

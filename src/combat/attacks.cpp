@@ -3,38 +3,39 @@
 #include <algorithm>
 #include <string_view>
 
-#include "combat/creature.h"
-#include "combat/weapon.h"
 #include "shell/console.h"
+#include "state/creature.h"
+#include "state/weapon.h"
+#include "state/world.h"
 
 namespace tyurma {
 
-int nextRandom()
+int nextRandom(RandomSource& random)
 {
-    randomState = randomState * 214013u + 2531011u;
-    return static_cast<int>((randomState >> 16) & 0x7FFFu);
+    random.state = random.state * 214013u + 2531011u;
+    return static_cast<int>((random.state >> 16) & 0x7FFFu);
 }
 
 namespace {
 
 // A modulus below 1 would divide by zero; no weapon or creature of the game
 // has one, and made-up data gets the smallest sane value instead of a crash.
-int roll(std::int32_t modulus)
+int roll(RandomSource& random, std::int32_t modulus)
 {
-    return nextRandom() % std::max<std::int32_t>(modulus, 1);
+    return nextRandom(random) % std::max<std::int32_t>(modulus, 1);
 }
 
-bool meleeHitRoll(const Creature& attacker, const Creature& defender)
+bool meleeHitRoll(RandomSource& random, const Creature& attacker, const Creature& defender)
 {
     // Widened so that extreme skills cannot overflow the difference.
     const std::int64_t spread = std::int64_t{attacker.skill} - defender.skill;
-    return roll(static_cast<std::int32_t>(std::clamp<std::int64_t>(spread, 1, INT32_MAX))) != 0;
+    return roll(random, static_cast<std::int32_t>(std::clamp<std::int64_t>(spread, 1, INT32_MAX))) != 0;
 }
 
-std::int32_t weaponDamageRoll(const Creature& attacker)
+std::int32_t weaponDamageRoll(RandomSource& random, const Creature& attacker)
 {
     const std::int32_t half = attacker.currentWeapon->damage / 2;
-    return half + roll(half);
+    return half + roll(random, half);
 }
 
 struct MeleeWords {
@@ -65,51 +66,51 @@ void strike(Creature& attacker, Creature& defender, bool hit, std::int32_t damag
     }
 }
 
-void weaponStrike(Creature& attacker, Creature& defender, const MeleeWords& words)
+void weaponStrike(RandomSource& random, Creature& attacker, Creature& defender, const MeleeWords& words)
 {
-    const bool hit = meleeHitRoll(attacker, defender);
-    const std::int32_t damage = weaponDamageRoll(attacker);
+    const bool hit = meleeHitRoll(random, attacker, defender);
+    const std::int32_t damage = weaponDamageRoll(random, attacker);
     strike(attacker, defender, hit, damage, words);
 }
 
 }  // namespace
 
-void biteAttack(Creature& attacker, Creature& defender)
+void biteAttack(RandomSource& random, Creature& attacker, Creature& defender)
 {
-    weaponStrike(attacker, defender,
+    weaponStrike(random, attacker, defender,
                  {u" кусает ", u"а и наносит ему ", u" пытается укусить ",
                   u"а, но тот обрасывает его от себя."});
 }
 
-void punchAttack(Creature& attacker, Creature& defender)
+void punchAttack(RandomSource& random, Creature& attacker, Creature& defender)
 {
-    weaponStrike(attacker, defender,
+    weaponStrike(random, attacker, defender,
                  {u" бьёт ", u"а кулаком и наносит ему ", u" пытается ударить ",
                   u"а, но тот блокирует удар."});
 }
 
-void kickAttack(Creature& attacker, Creature& defender)
+void kickAttack(RandomSource& random, Creature& attacker, Creature& defender)
 {
     // The legs hurt the same whatever the hands hold.
-    const bool hit = meleeHitRoll(attacker, defender);
-    const std::int32_t damage = 2 + roll(2);
+    const bool hit = meleeHitRoll(random, attacker, defender);
+    const std::int32_t damage = 2 + roll(random, 2);
     strike(attacker, defender, hit, damage,
            {u" бьёт ", u"а ногой и наносит ему ", u" пытается ударить ",
             u"а ногой, но тот блокирует удар."});
 }
 
-void shivAttack(Creature& attacker, Creature& defender)
+void shivAttack(RandomSource& random, Creature& attacker, Creature& defender)
 {
-    weaponStrike(attacker, defender,
+    weaponStrike(random, attacker, defender,
                  {u" бьёт ", u"а заточкой и наносит ему ", u" пытается ударить ",
                   u"а заточкой, но тот блокирует удар."});
 }
 
-void firearmAttack(Creature& attacker, Creature& defender)
+void firearmAttack(RandomSource& random, Creature& attacker, Creature& defender)
 {
     Weapon& gun = *attacker.currentWeapon;
-    const bool hit = roll(attacker.marksmanship) != 0;
-    const std::int32_t damage = weaponDamageRoll(attacker);
+    const bool hit = roll(random, attacker.marksmanship) != 0;
+    const std::int32_t damage = weaponDamageRoll(random, attacker);
     const std::u16string_view verb = gun.automatic ? u" выпускает очередь из " : u" стреляет из ";
     const std::int32_t cost = gun.automatic ? 5 : 1;
 

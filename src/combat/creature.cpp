@@ -1,87 +1,68 @@
 #include "combat/creature.h"
 
-#include <utility>
+#include <memory>
 
-#include "combat/weapon.h"
+#include "state/world.h"
 
 namespace tyurma {
-
-Creature::Creature(std::u16string name_, std::u16string introText_, std::u16string deathText_,
-                   std::int32_t health_, std::int32_t skill_, std::int32_t marksmanship_,
-                   Weapon* weapon)
-    : name(std::move(name_)),
-      introText(std::move(introText_)),
-      deathText(std::move(deathText_)),
-      health(health_),
-      skill(skill_),
-      marksmanship(marksmanship_)
-{
-    weapons.at(static_cast<std::size_t>(weapon->kind)) = weapon;
-    currentWeapon = weapon;
-    weapons[bareHands] = fists;
-}
-
-Creature* zombieCellmate = nullptr;
-Creature* patrolGuard = nullptr;
-Creature* dozingGuard = nullptr;
-Creature* doorGuard = nullptr;
-Creature* player = nullptr;
 
 namespace {
 
 struct CastEntry {
-    Creature** handle;
+    Creature* World::*handle;
     const char16_t* name;
     const char16_t* introText;
     const char16_t* deathText;
     std::int32_t health;
     std::int32_t skill;
     std::int32_t marksmanship;
-    Weapon** weapon;
+    Weapon* World::*weapon;
 };
 
 // The three guards share a name and differ only in their words and pistols.
 const CastEntry cast[] = {
-    {&zombieCellmate, u"Зомби-сокамерник",
+    {&World::zombieCellmate, u"Зомби-сокамерник",
      u"Зомби издаёт рёв и бросается на тебя, вытянув вперёд руки.",
      u"Мощный удар отбрасывает зомби к стене и он, кашляя кровью, сползает на пол. Он\n"
      u"больше не шевелится.",
-     10, 2, 3, &shiv},
-    {&patrolGuard, u"Охранник",
+     10, 2, 3, &World::shiv},
+    {&World::patrolGuard, u"Охранник",
      u"Тебя замечает обходящий коридор охранник. Он кричит: \"Halt,\nHaeftling!\" и хватается "
      u"за кобуру.",
      u"Охранник падает ничком, дёргается несколько раз в предсмертных судорогах\n"
      u"и замирает навсегда.",
-     15, 4, 6, &patrolParabellum},
-    {&dozingGuard, u"Охранник",
+     15, 4, 6, &World::patrolParabellum},
+    {&World::dozingGuard, u"Охранник",
      u"Прикорнувший на стуле охранник вскидывается, услышав твои шаги. Он\n"
      u"сразу же выхватывает пистолет.",
      u"Охранник падает на спину, раскинув руки. Из его рта вытаекает струйка крови.", 15, 4, 6,
-     &dozingParabellum},
-    {&doorGuard, u"Охранник",
+     &World::dozingParabellum},
+    {&World::doorGuard, u"Охранник",
      u"Охранник, стоящий у двери, на мгновение теряется, увидев тебя, но\n"
      u"затем с криком бросается в атаку.",
      u"Охранник хрипит и падает на тебя. Ты отталкиваешь его от себя, ожидая подвоха.\n"
      u"Ноникакого подвоха нет - враг уже мёртв.",
-     15, 4, 6, &doorParabellum},
+     15, 4, 6, &World::doorParabellum},
 };
 
 }  // namespace
 
-void buildCast()
+void buildCast(World& world)
 {
     for (const CastEntry& c : cast) {
-        *c.handle = new Creature(c.name, c.introText, c.deathText, c.health, c.skill,
-                                 c.marksmanship, *c.weapon);
+        world.*c.handle = world.adopt(std::make_unique<Creature>(
+            c.name, c.introText, c.deathText, c.health, c.skill, c.marksmanship, world.*c.weapon,
+            world.fists));
     }
 }
 
-void createPlayer(Room* startingCell)
+void createPlayer(World& world, Room* startingCell)
 {
-    player = new Creature(u"Торнвальд", u"Торнвальд готовится к бою.",
-                          u"Не выдержав ранений, Торнвальд, захлёбываясь кровью, падает на пол.",
-                          playerStartingHealth, 10, 10, fists);
-    player->room = startingCell;
+    world.player = world.adopt(std::make_unique<Creature>(
+        u"Торнвальд", u"Торнвальд готовится к бою.",
+        u"Не выдержав ранений, Торнвальд, захлёбываясь кровью, падает на пол.",
+        playerStartingHealth, 10, 10, world.fists, world.fists));
+    world.player->room = startingCell;
 }
 
 }  // namespace tyurma

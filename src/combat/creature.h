@@ -1,49 +1,16 @@
 #pragma once
 
-#include <array>
-#include <cstdint>
-#include <string>
+#include "state/creature.h"
 
 namespace tyurma {
 
-struct Weapon;
-struct Item;
 struct Room;
+struct World;
 
-inline constexpr int weaponSlotCount = 6;
-inline constexpr int itemSlotCount = 3;
-
-// The player or an enemy.
-struct Creature {
-    // The weapon goes into the slot of its kind and into the hand; the fists
-    // then take slot 0 in every case.
-    Creature(std::u16string name, std::u16string introText, std::u16string deathText,
-             std::int32_t health, std::int32_t skill, std::int32_t marksmanship, Weapon* weapon);
-
-    std::u16string name;  // masculine, ends in a consonant: messages append "а"
-    std::u16string introText;
-    std::u16string deathText;
-    std::int32_t health;        // dead below 1
-    std::int32_t skill;         // melee
-    std::int32_t marksmanship;  // firearms
-    std::array<Weapon*, weaponSlotCount> weapons{};  // indexed by weapon kind
-    Weapon* currentWeapon = nullptr;
-    std::array<Item*, itemSlotCount> items{};
-    Room* room = nullptr;
-};
-
-inline constexpr std::int32_t playerStartingHealth = 60;
-
-extern Creature* zombieCellmate;
-extern Creature* patrolGuard;
-extern Creature* dozingGuard;
-extern Creature* doorGuard;
-extern Creature* player;
-
-// Needs the roster of weapons.
-void buildCast();
+// The enemies, each with its weapon from the roster; needs the roster.
+void buildCast(World& world);
 
 // The player stands in the cell without becoming its occupant.
-void createPlayer(Room* startingCell);
+void createPlayer(World& world, Room* startingCell);
 
 }  // namespace tyurma

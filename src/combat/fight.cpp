@@ -1,12 +1,10 @@
 #include "combat/fight.h"
 
-#include "combat/creature.h"
-#include "combat/loot.h"
 #include "combat/attacks.h"
-#include "combat/weapon.h"
+#include "combat/loot.h"
 #include "commands/keywords.h"
-#include "items/item.h"
 #include "shell/console.h"
+#include "state/world.h"
 
 namespace tyurma {
 
@@ -22,32 +20,31 @@ namespace {
     endProgram();
 }
 
-void victory(Creature& hero, Creature& enemy)
+void announceVictory(const Creature& enemy)
 {
     waitForKey();
     clearScreen();
     writeText(enemy.deathText);
     writeLine(u"\nТы выиграл бой.");
-    waitForKey();
-    clearScreen();
-    lootCorpse(hero, enemy);
 }
 
-// Ends the fight once a side is down, the player's death first; true when
-// the enemy is dead and looted.
-bool decided(Creature& hero, Creature& enemy)
+// A fight lasts while both sides stand.
+bool isOver(const Creature& hero, const Creature& enemy)
+{
+    return hero.health < 1 || enemy.health < 1;
+}
+
+// The player's death is looked at first: when both are down, he has lost.
+FightOutcome finish(Creature& hero, const Creature& enemy)
 {
     if (hero.health < 1) {
         defeat(hero);
     }
-    if (enemy.health < 1) {
-        victory(hero, enemy);
-        return true;
-    }
-    return false;
+    announceVictory(enemy);
+    return FightOutcome::enemyDied;
 }
 
-void enemyReply(Creature& enemy, Creature& hero)
+void enemyReply(RandomSource& random, Creature& enemy, Creature& hero)
 {
     if (enemy.health < 1) {
         return;
@@ -57,7 +54,7 @@ void enemyReply(Creature& enemy, Creature& hero)
     if (enemy.currentWeapon->ammo < 0) {
         enemy.currentWeapon = enemy.weapons[bareHands];
     }
-    enemy.currentWeapon->attack(enemy, hero);
+    enemy.currentWeapon->attack(random, enemy, hero);
     waitForKey();
 }
 
@@ -98,7 +95,7 @@ void showMenu(const Creature& hero, const Medkits& medkits)
     const Weapon& weapon = *hero.currentWeapon;
     writeText(u"a) ");
     writeText(weapon.actionLabel);
-    if (!containsAny(weapon.name, u"заточ", u"кулак")) {
+    if (!containsAny(weapon.name, {u"заточ", u"кулак"})) {
         writeText(u" (");
         writeNumber(weapon.ammo);
         writeText(u")");
@@ -115,16 +112,14 @@ void showMenu(const Creature& hero, const Medkits& medkits)
 
 }  // namespace
 
-void fight(Creature& hero, Creature& enemy)
+FightOutcome fight(World& world, Creature& enemy)
 {
+    Creature& hero = *world.player;
     writeLine(enemy.introText);
     writeLine(hero.introText);
     waitForKey();
-    if (decided(hero, enemy)) {
-        return;
-    }
 
-    for (;;) {
+    while (!isOver(hero, enemy)) {
         clearScreen();
         showStatus(hero, enemy);
         const Medkits medkits = findMedkits(hero);
@@ -137,19 +132,19 @@ void fight(Creature& hero, Creature& enemy)
             endLine();
             endProgram();
         case u'а':
-            hero.currentWeapon->attack(hero, enemy);
-            enemyReply(enemy, hero);
+            hero.currentWeapon->attack(world.random, hero, enemy);
+            enemyReply(world.random, enemy, hero);
             break;
         case u'б':
-            kickAttack(hero, enemy);
-            enemyReply(enemy, hero);
+            kickAttack(world.random, hero, enemy);
+            enemyReply(world.random, enemy, hero);
             break;
         case u'в':
             chooseWeapon(hero);
             break;
         case u'г':
             if (medkits.count > 0) {
-                medkits.first->use(*medkits.first);
+                medkits.first->use(world, *medkits.first);
             } else {
                 writeLine(u"У тебя нет аптечек.");
             }
@@ -160,10 +155,8 @@ void fight(Creature& hero, Creature& enemy)
             break;
         }
         skipChar();
-        if (decided(hero, enemy)) {
-            return;
-        }
     }
+    return finish(hero, enemy);
 }
 
 }  // namespace tyurma

@@ -3,28 +3,11 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "combat/creature.h"
-#include "combat/weapon.h"
 #include "shell/console.h"
-#include "world/room.h"
-#include "world/scene.h"
+#include "state/creature.h"
+#include "state/weapon.h"
 
 namespace tyurma {
-
-namespace {
-
-// A weapon that nobody takes goes with its owner; the shared fists stay.
-void destroyCreature(Creature* creature)
-{
-    for (Weapon* weapon : creature->weapons) {
-        if (weapon && weapon != fists) {
-            delete weapon;
-        }
-    }
-    delete creature;
-}
-
-}  // namespace
 
 void chooseWeapon(Creature& creature)
 {
@@ -59,7 +42,7 @@ void chooseWeapon(Creature& creature)
     skipChar();
 }
 
-void lootCorpse(Creature& hero, Creature& enemy)
+void takeSpoils(Creature& hero, Creature& enemy)
 {
     Weapon* loot = enemy.currentWeapon;
     const auto kind = static_cast<std::size_t>(loot->kind);
@@ -82,15 +65,7 @@ void lootCorpse(Creature& hero, Creature& enemy)
         writeText(u" патронов для ");
         writeText(loot->name);
         writeLine(u"а");
-        enemy.weapons[kind] = nullptr;
-        delete loot;
-        enemy.currentWeapon = nullptr;
     }
-
-    destroyCreature(&enemy);
-    hero.room->occupant = nullptr;
-    waitForKey();
-    showScene(hero);
 }
 
 }  // namespace tyurma

@@ -8,8 +8,9 @@ struct Creature;
 // the weapon of the slot the user names into the creature's hand.
 void chooseWeapon(Creature& creature);
 
-// The end of a won fight: hands the enemy's weapon, or only its cartridges,
-// to the player, destroys the enemy, frees its room and shows the scene.
-void lootCorpse(Creature& hero, Creature& enemy);
+// Hands the dead enemy's weapon in hand, or only its cartridges when the
+// player holds a weapon of that kind, to the player, and says so. A weapon
+// whose cartridges were taken stays with the enemy, to be destroyed with it.
+void takeSpoils(Creature& hero, Creature& enemy);
 
 }  // namespace tyurma

@@ -3,10 +3,9 @@
 #include <utility>
 
 #include "combat/attacks.h"
+#include "state/world.h"
 
 namespace tyurma {
-
-namespace {
 
 AttackRoutine attackFor(WeaponKind kind, const std::u16string& name)
 {
@@ -19,8 +18,10 @@ AttackRoutine attackFor(WeaponKind kind, const std::u16string& name)
     return firearmAttack;
 }
 
+namespace {
+
 struct RosterEntry {
-    Weapon** handle;
+    Weapon* World::*handle;
     const char16_t* name;
     const char16_t* description;
     const char16_t* actionLabel;
@@ -33,42 +34,36 @@ struct RosterEntry {
 // Only the patrol guard's pistol carries a menu label: a pistol looted from
 // the other two guards shows just its cartridge count.
 const RosterEntry roster[] = {
-    {&shiv, u"заточка", u"Эту заточку из ложки тайком от охранников сделал твой сокамерник.",
+    {&World::shiv, u"заточка", u"Эту заточку из ложки тайком от охранников сделал твой сокамерник.",
      u"Ударить заточкой", 6, 0, false, blade},
-    {&patrolParabellum, u"парабеллум", u"Простой и надёжный пистолет.",
+    {&World::patrolParabellum, u"парабеллум", u"Простой и надёжный пистолет.",
      u"Выстрелить из парабеллума", 10, 10, false, firearm},
-    {&dozingParabellum, u"парабеллум", u"", u"", 10, 10, false, firearm},
-    {&doorParabellum, u"парабеллум", u"", u"", 10, 10, false, firearm},
+    {&World::dozingParabellum, u"парабеллум", u"", u"", 10, 10, false, firearm},
+    {&World::doorParabellum, u"парабеллум", u"", u"", 10, 10, false, firearm},
 };
 
 }  // namespace
 
-Weapon::Weapon(std::u16string name_, std::u16string description_, std::u16string actionLabel_,
-               std::int32_t damage_, std::int32_t ammo_, bool automatic_, WeaponKind kind_)
-    : name(std::move(name_)),
-      description(std::move(description_)),
-      actionLabel(std::move(actionLabel_)),
-      damage(damage_),
-      ammo(ammo_),
-      automatic(automatic_),
-      kind(kind_),
-      attack(attackFor(kind, name))
+std::unique_ptr<Weapon> makeWeapon(std::u16string name, std::u16string description,
+                                   std::u16string actionLabel, std::int32_t damage,
+                                   std::int32_t ammo, bool automatic, WeaponKind kind)
 {
+    const AttackRoutine attack = attackFor(kind, name);
+    return std::make_unique<Weapon>(std::move(name), std::move(description),
+                                    std::move(actionLabel), damage, ammo, automatic, kind, attack);
 }
 
-Weapon* const fists = new Weapon(u"кулаки", u"Хороший способ лишить кого-нибудь зубов",
-                                 u"ударить кулаком", 4, 0, false, bareHands);
+void makeFists(World& world)
+{
+    world.fists = world.adopt(makeWeapon(u"кулаки", u"Хороший способ лишить кого-нибудь зубов",
+                                         u"ударить кулаком", 4, 0, false, bareHands));
+}
 
-Weapon* shiv = nullptr;
-Weapon* patrolParabellum = nullptr;
-Weapon* dozingParabellum = nullptr;
-Weapon* doorParabellum = nullptr;
-
-void buildRoster()
+void buildRoster(World& world)
 {
     for (const RosterEntry& w : roster) {
-        *w.handle = new Weapon(w.name, w.description, w.actionLabel, w.damage, w.ammo,
-                               w.automatic, w.kind);
+        world.*w.handle = world.adopt(
+            makeWeapon(w.name, w.description, w.actionLabel, w.damage, w.ammo, w.automatic, w.kind));
     }
 }
 

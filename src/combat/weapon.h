@@ -1,47 +1,28 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+
+#include "state/weapon.h"
 
 namespace tyurma {
 
-struct Creature;
+struct World;
 
-// One blow or one shot of the attacker against the defender.
-using AttackRoutine = void (*)(Creature& attacker, Creature& defender);
+// The attack routine a weapon fights with: fangs bite, other bare hands
+// punch, a blade stabs, anything else fires.
+AttackRoutine attackFor(WeaponKind kind, const std::u16string& name);
 
-// The kind of a weapon is also the index of the creature's weapon slot that
-// holds it.
-using WeaponKind = std::int32_t;
-inline constexpr WeaponKind bareHands = 0;  // fists, fangs
-inline constexpr WeaponKind blade = 1;
-inline constexpr WeaponKind firearm = 2;
+// A weapon with the attack routine that its kind and name choose.
+std::unique_ptr<Weapon> makeWeapon(std::u16string name, std::u16string description,
+                                   std::u16string actionLabel, std::int32_t damage,
+                                   std::int32_t ammo, bool automatic, WeaponKind kind);
 
-struct Weapon {
-    // The attack routine follows from kind and name and is never changed.
-    Weapon(std::u16string name, std::u16string description, std::u16string actionLabel,
-           std::int32_t damage, std::int32_t ammo, bool automatic, WeaponKind kind);
+// The fists, which every creature holds; made before anything else.
+void makeFists(World& world);
 
-    std::u16string name;         // masculine, ends in a consonant: messages append "а"
-    std::u16string description;  // flavour only, never shown
-    std::u16string actionLabel;  // first option of the fight menu while in hand
-    std::int32_t damage;         // a hit deals damage/2 plus a roll below damage/2
-    std::int32_t ammo;           // may fall below zero
-    bool automatic;              // bursts of five instead of single shots
-    WeaponKind kind;
-    AttackRoutine attack;
-};
-
-// Shared by every creature in weapon slot 0; exists before anything else of
-// the game and is never destroyed.
-extern Weapon* const fists;
-
-// The weapons the enemies carry, made by buildRoster.
-extern Weapon* shiv;
-extern Weapon* patrolParabellum;
-extern Weapon* dozingParabellum;
-extern Weapon* doorParabellum;
-
-void buildRoster();
+// The weapons the enemies carry.
+void buildRoster(World& world);
 
 }  // namespace tyurma

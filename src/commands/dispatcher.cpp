@@ -1,6 +1,5 @@
 #include "commands/dispatcher.h"
 
-#include "combat/creature.h"
 #include "commands/keywords.h"
 #include "items/item_commands.h"
 #include "items/item_use.h"
@@ -12,6 +11,12 @@ namespace tyurma {
 
 namespace {
 
+// The exit word ends the game after the handlers of the rows before it.
+void exitGame(World&, const std::u16string&)
+{
+    endProgram();
+}
+
 const char16_t* const helpText[] = {
     u"Команды пишутся маленькими буквами:",
     u"  иди на север, на юг, на восток, на запад - пойти в ту сторону;",
@@ -22,49 +27,42 @@ const char16_t* const helpText[] = {
     u"В бою выбирай действие буквой а, б, в или г и нажимай Enter.",
 };
 
-void showHelp()
+// The prompt offers help; a line that ran no command and asks for it gets
+// the commands instead of the plea to rephrase.
+void answerUnknown(World& world, const std::u16string& line)
 {
-    for (const char16_t* line : helpText) {
-        writeLine(line);
+    if (containsAny(line, {u"help", u"справк", u"помощ"})) {
+        showScene(world);
+        for (const char16_t* text : helpText) {
+            writeLine(text);
+        }
+    } else {
+        answerUnderScene(world, u"Не могу понять команду. Перефразируй её.");
     }
 }
 
 }  // namespace
 
-void dispatchCommand(const std::u16string& line)
+const std::array<Command, 6> commandTable = {{
+    {{u"возьми", u"бери"}, takeItem},
+    {{u"брос"}, dropItem},
+    {{u"смотр", u"гляд"}, lookAtItem},
+    {{u"иди"}, movePlayer},
+    {{u"польз", u"примени"}, useItem},
+    {{u"выход", u"выйди"}, exitGame},
+}};
+
+void dispatchCommand(World& world, const std::u16string& line)
 {
     bool handled = false;
-    if (containsAny(line, u"возьми", u"бери")) {
-        takeItem(line);
-        handled = true;
+    for (const Command& command : commandTable) {
+        if (containsAny(line, command.stems)) {
+            command.handler(world, line);
+            handled = true;
+        }
     }
-    if (containsWord(line, u"брос")) {
-        dropItem(line);
-        handled = true;
-    }
-    if (containsAny(line, u"смотр", u"гляд")) {
-        lookAtItem(line);
-        handled = true;
-    }
-    if (containsWord(line, u"иди")) {
-        movePlayer(line);
-        handled = true;
-    }
-    if (containsAny(line, u"польз", u"примени")) {
-        useItem(line);
-        handled = true;
-    }
-    if (containsAny(line, u"выход", u"выйди")) {
-        endProgram();
-    }
-    if (handled) {
-        return;
-    }
-    if (containsAny(line, u"help", u"справк", u"помощ")) {
-        showScene(*player);
-        showHelp();
-    } else {
-        answerUnderScene(u"Не могу понять команду. Перефразируй её.");
+    if (!handled) {
+        answerUnknown(world, line);
     }
 }
 

@@ -4,6 +4,8 @@
 // fixed word stem somewhere. The test is exact and case-sensitive over UTF-16
 // code units, so "е" and "ё" are different letters and "Иди" is not "иди".
 
+#include <initializer_list>
+#include <span>
 #include <string_view>
 
 namespace tyurma {
@@ -12,10 +14,8 @@ namespace tyurma {
 // occurs in every text.
 bool containsWord(std::u16string_view text, std::u16string_view keyword);
 
-bool containsAny(std::u16string_view text, std::u16string_view k1, std::u16string_view k2);
-bool containsAny(std::u16string_view text, std::u16string_view k1, std::u16string_view k2,
-                 std::u16string_view k3);
-bool containsAny(std::u16string_view text, std::u16string_view k1, std::u16string_view k2,
-                 std::u16string_view k3, std::u16string_view k4);
+// True when any of the keywords occurs in text; they are tried in order.
+bool containsAny(std::u16string_view text, std::span<const std::u16string_view> keywords);
+bool containsAny(std::u16string_view text, std::initializer_list<std::u16string_view> keywords);
 
 }  // namespace tyurma

@@ -3,11 +3,10 @@
 #include <array>
 #include <cstddef>
 
-#include "combat/creature.h"
 #include "commands/keywords.h"
 #include "items/item.h"
 #include "shell/console.h"
-#include "world/room.h"
+#include "state/world.h"
 #include "world/scene.h"
 
 namespace tyurma {
@@ -38,52 +37,54 @@ int firstEmpty(const std::array<Item*, N>& slots)
 
 }  // namespace
 
-void takeItem(const std::u16string& line)
+void takeItem(World& world, const std::u16string& line)
 {
+    Creature& player = *world.player;
     // A key or a medkit may be taken while one of its kind is held already;
     // only a held item of another kind is refused as a duplicate.
     bool heldItemNamed = false;
-    for (Item* held : player->items) {
+    for (Item* held : player.items) {
         if (!held || !namesItem(line, *held)) {
             continue;
         }
         heldItemNamed = true;
-        if (containsAny(line, u"ключ", u"аптечк")) {
+        if (containsAny(line, {u"ключ", u"аптечк"})) {
             break;
         }
-        answerUnderScene(u"У тебя уже это есть.");
+        answerUnderScene(world, u"У тебя уже это есть.");
     }
 
-    Room& room = *player->room;
+    Room& room = *player.room;
     if (Item** floorSlot = firstNamed(room.items, line)) {
-        const int slot = firstEmpty(player->items);
+        const int slot = firstEmpty(player.items);
         if (slot < 0) {
-            answerUnderScene(u"У тебя нет места в инвентаре.");
+            answerUnderScene(world, u"У тебя нет места в инвентаре.");
             return;
         }
         Item* item = *floorSlot;
-        player->items[static_cast<std::size_t>(slot)] = item;
+        player.items[static_cast<std::size_t>(slot)] = item;
         *floorSlot = nullptr;
         item->slotIndex = slot;
-        showScene(*player);
+        showScene(world);
         writeText(u"Ты взял предмет: ");
         writeLine(item->name);
         return;
     }
 
     if (!heldItemNamed) {
-        answerUnderScene(u"Здесь этого нет.");
+        answerUnderScene(world, u"Здесь этого нет.");
     }
 }
 
-void dropItem(const std::u16string& line)
+void dropItem(World& world, const std::u16string& line)
 {
-    Item** heldSlot = firstNamed(player->items, line);
+    Creature& player = *world.player;
+    Item** heldSlot = firstNamed(player.items, line);
     if (!heldSlot) {
         writeLine(u"У тебя этого нет.");
         return;
     }
-    Room& room = *player->room;
+    Room& room = *player.room;
     const int slot = firstEmpty(room.items);
     if (slot < 0) {
         writeLine(u"Здесь уже нет места.");
@@ -97,15 +98,16 @@ void dropItem(const std::u16string& line)
     *heldSlot = nullptr;
 }
 
-void lookAtItem(const std::u16string& line)
+void lookAtItem(World& world, const std::u16string& line)
 {
+    Creature& player = *world.player;
     // A held item and one on the floor may both answer, the held one first.
     bool found = false;
-    if (Item** held = firstNamed(player->items, line)) {
+    if (Item** held = firstNamed(player.items, line)) {
         writeLine((*held)->description);
         found = true;
     }
-    if (Item** onFloor = firstNamed(player->room->items, line)) {
+    if (Item** onFloor = firstNamed(player.room->items, line)) {
         writeLine((*onFloor)->description);
         return;
     }

@@ -7,24 +7,26 @@
 #include "commands/dispatcher.h"
 #include "items/item.h"
 #include "shell/console.h"
+#include "state/world.h"
 #include "world/level.h"
 #include "world/scene.h"
 
 namespace tyurma {
 
-void buildWorld()
+void buildWorld(World& world)
 {
-    buildRoster();
-    buildCast();
-    buildRooms();
-    buildItems();
-    bindKeyRoutine();
-    createPlayer(startingCell);
+    makeFists(world);
+    buildRoster(world);
+    buildCast(world);
+    buildRooms(world);
+    buildItems(world);
+    bindKeyRoutine(world);
+    createPlayer(world, world.startingCell);
 }
 
-void runCommandLoop()
+void runCommandLoop(World& world)
 {
-    showScene(*player);
+    showScene(world);
     for (;;) {
         std::u16string line;
         writeText(u"Введи команду (help для справки)------> ");
@@ -34,7 +36,7 @@ void runCommandLoop()
             endProgram();
         }
         endLine();
-        dispatchCommand(line);
+        dispatchCommand(world, line);
     }
 }
 

@@ -2,11 +2,14 @@
 
 namespace tyurma {
 
-// Builds the whole prison floor; every step relies on the ones before it.
-void buildWorld();
+struct World;
+
+// Builds the whole prison floor into an empty World; every step relies on
+// the ones before it.
+void buildWorld(World& world);
 
 // Shows the first scene (which opens with a fight) and then reads and carries
 // out one command line after another until the game ends.
-[[noreturn]] void runCommandLoop();
+[[noreturn]] void runCommandLoop(World& world);
 
 }  // namespace tyurma

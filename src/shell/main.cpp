@@ -1,6 +1,7 @@
 #include "shell/arguments.h"
 #include "shell/console.h"
 #include "shell/game.h"
+#include "state/world.h"
 
 int main(int argc, char* argv[])
 {
@@ -12,6 +13,8 @@ int main(int argc, char* argv[])
     if (invocation != tyurma::Invocation::play) {
         tyurma::answerOption(invocation);
     }
-    tyurma::buildWorld();
-    tyurma::runCommandLoop();
+    // The whole game lives here until the process ends.
+    tyurma::World world;
+    tyurma::buildWorld(world);
+    tyurma::runCommandLoop(world);
 }

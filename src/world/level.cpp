@@ -1,37 +1,10 @@
 #include "world/level.h"
 
-#include "combat/creature.h"
-#include "world/room.h"
+#include <memory>
+
+#include "state/world.h"
 
 namespace tyurma {
-
-Room* lowerCorridor1 = nullptr;
-Room* lowerCorridor2 = nullptr;
-Room* lowerCorridor3 = nullptr;
-Room* lowerCorridor4 = nullptr;
-Room* lockedCell = nullptr;
-Room* startingCell = nullptr;
-Room* darkCell = nullptr;
-Room* upperCorridor2 = nullptr;
-Room* upperCorridor1 = nullptr;
-Room* upperCorridor3 = nullptr;
-Room* tortureRoom = nullptr;
-Room* exitRoom = nullptr;
-
-// The tabs and trailing blanks are part of the drawing.
-const std::array<std::u16string_view, 11> levelPlan = {
-    u"\t +-------------------------------------------+",
-    u"\t |      \t                             |",
-    u"\t +---  ---+--------+        \t\t     |",
-    u"\t | \t  |\t   |========+-------+\t     |",
-    u"\t |\t  |\t   |========|\t    |        |",
-    u"+--------------------------+        |\t    |        |",
-    u"|   \t\t                    |       |        |",
-    u"+------------__-------  ---+---  ---+\t    +---  ---+",
-    u"         |        |        |        |                 ",
-    u"\t |\t  |\t   |\t    |                 ",
-    u"\t +--------+--------+--------+                 ",
-};
 
 std::u16string drawPlan(int markedLine, std::u16string_view markerLine)
 {
@@ -47,8 +20,10 @@ std::u16string drawPlan(int markedLine, std::u16string_view markerLine)
 
 namespace {
 
+using RoomHandle = Room* World::*;
+
 struct RoomEntry {
-    Room** handle;
+    RoomHandle handle;
     const char16_t* name;
     const char16_t* description;
     int markedLine;  // 0: the room has no picture at all
@@ -57,93 +32,94 @@ struct RoomEntry {
 
 // The full stops that some descriptions lack are missing in the game, too.
 const RoomEntry rooms[] = {
-    {&lowerCorridor1, u"Коридор.", u"Дальнейший путь блокирует решётка.", 7,
+    {&World::lowerCorridor1, u"Коридор.", u"Дальнейший путь блокирует решётка.", 7,
      u"|ТЫ ЗДЕСЬ\t                    |       |        |"},
-    {&lowerCorridor2, u"Коридор.", u"Воздух здесь гуляет по стенам.", 7,
+    {&World::lowerCorridor2, u"Коридор.", u"Воздух здесь гуляет по стенам.", 7,
      u"|         ТЫ ЗДЕСЬ                  |       |        |"},
-    {&lowerCorridor3, u"Коридор.", u"Воздух здесь гуляет по стенам", 7,
+    {&World::lowerCorridor3, u"Коридор.", u"Воздух здесь гуляет по стенам", 7,
      u"|   \t\t   ТЫ ЗДЕСЬ         |       |        |"},
-    {&lowerCorridor4, u"Коридор.", u"Здесь лестница, ведущая наверх", 7,
+    {&World::lowerCorridor4, u"Коридор.", u"Здесь лестница, ведущая наверх", 7,
      u"|   \t\t   \t    ТЫ ЗДЕСЬ|       |        |"},
-    {&lockedCell, u"", u"", 0, u""},
-    {&startingCell, u"Камера.", u"Здесь ты гнил последние три недели.", 9,
+    {&World::lockedCell, u"", u"", 0, u""},
+    {&World::startingCell, u"Камера.", u"Здесь ты гнил последние три недели.", 9,
      u"         |        |ТЫ ЗДЕСЬ|        |                 "},
-    {&darkCell, u"Камера.", u"Здесь темно и сыро, как и в твоей камере.", 9,
+    {&World::darkCell, u"Камера.", u"Здесь темно и сыро, как и в твоей камере.", 9,
      u"         |        |        |ТЫ ЗДЕСЬ|                 "},
-    {&upperCorridor2, u"Коридор.", u"Здесь лестница, ведущая вниз.", 2,
+    {&World::upperCorridor2, u"Коридор.", u"Здесь лестница, ведущая вниз.", 2,
      u"\t |      \t    ТЫ ЗДЕСЬ                 |"},
-    {&upperCorridor1, u"Коридор.", u"Здесь чувствуется слабый запах крови...", 2,
+    {&World::upperCorridor1, u"Коридор.", u"Здесь чувствуется слабый запах крови...", 2,
      u"\t |ТЫ ЗДЕСЬ\t                             |"},
-    {&upperCorridor3, u"Коридор.", u"Лампа на стене постоянно искрит и мигает.", 2,
+    {&World::upperCorridor3, u"Коридор.", u"Лампа на стене постоянно искрит и мигает.", 2,
      u"\t |      \t                     ТЫ ЗДЕСЬ|"},
-    {&tortureRoom, u"Пыточная.",
+    {&World::tortureRoom, u"Пыточная.",
      u"На полу видны плохо затёртые кровавые пятна. Вонь чувствуется даже в коридоре.", 4,
      u"\t |ТЫ ЗДЕСЬ|\t   |========+-------+\t     |"},
-    {&exitRoom, u"Выход в другой корпус.", u"В глаза сразу бросается металлическая дверь.", 5,
+    {&World::exitRoom, u"Выход в другой корпус.", u"В глаза сразу бросается металлическая дверь.", 5,
      u"\t |\t  |\t   |========|\t    |ТЫ ЗДЕСЬ|"},
 };
 
 struct PassageEntry {
-    Room** room;
-    Room** north;
-    Room** south;
-    Room** east;
-    Room** west;
+    RoomHandle room;
+    RoomHandle north;
+    RoomHandle south;
+    RoomHandle east;
+    RoomHandle west;
 };
 
-Room** const none = nullptr;
+constexpr RoomHandle none = nullptr;
 
 // Both halves of every passage are listed: nothing links them implicitly.
 const PassageEntry passages[] = {
-    {&lowerCorridor1, none, none, &lowerCorridor2, none},
-    {&lowerCorridor2, none, &lockedCell, &lowerCorridor3, &lowerCorridor1},
-    {&lowerCorridor3, none, &startingCell, &lowerCorridor4, &lowerCorridor2},
-    {&lowerCorridor4, &upperCorridor2, &darkCell, none, &lowerCorridor3},
-    {&lockedCell, &lowerCorridor2, none, none, none},
-    {&startingCell, &lowerCorridor3, none, none, none},
-    {&darkCell, &lowerCorridor4, none, none, none},
-    {&upperCorridor2, none, &lowerCorridor4, &upperCorridor3, &upperCorridor1},
-    {&upperCorridor1, none, &tortureRoom, &upperCorridor2, none},
-    {&upperCorridor3, none, &exitRoom, none, &upperCorridor2},
-    {&tortureRoom, &upperCorridor1, none, none, none},
-    {&exitRoom, &upperCorridor3, none, none, none},
+    {&World::lowerCorridor1, none, none, &World::lowerCorridor2, none},
+    {&World::lowerCorridor2, none, &World::lockedCell, &World::lowerCorridor3, &World::lowerCorridor1},
+    {&World::lowerCorridor3, none, &World::startingCell, &World::lowerCorridor4, &World::lowerCorridor2},
+    {&World::lowerCorridor4, &World::upperCorridor2, &World::darkCell, none, &World::lowerCorridor3},
+    {&World::lockedCell, &World::lowerCorridor2, none, none, none},
+    {&World::startingCell, &World::lowerCorridor3, none, none, none},
+    {&World::darkCell, &World::lowerCorridor4, none, none, none},
+    {&World::upperCorridor2, none, &World::lowerCorridor4, &World::upperCorridor3, &World::upperCorridor1},
+    {&World::upperCorridor1, none, &World::tortureRoom, &World::upperCorridor2, none},
+    {&World::upperCorridor3, none, &World::exitRoom, none, &World::upperCorridor2},
+    {&World::tortureRoom, &World::upperCorridor1, none, none, none},
+    {&World::exitRoom, &World::upperCorridor3, none, none, none},
 };
 
 struct PlacementEntry {
-    Creature** enemy;
-    Room** room;
+    Creature* World::*enemy;
+    RoomHandle room;
 };
 
 const PlacementEntry placements[] = {
-    {&zombieCellmate, &startingCell},
-    {&patrolGuard, &lowerCorridor3},
-    {&dozingGuard, &upperCorridor1},
-    {&doorGuard, &upperCorridor3},
+    {&World::zombieCellmate, &World::startingCell},
+    {&World::patrolGuard, &World::lowerCorridor3},
+    {&World::dozingGuard, &World::upperCorridor1},
+    {&World::doorGuard, &World::upperCorridor3},
 };
 
-Room* follow(Room** handle)
+Room* follow(World& world, RoomHandle handle)
 {
-    return handle ? *handle : nullptr;
+    return handle ? world.*handle : nullptr;
 }
 
 }  // namespace
 
-void buildRooms()
+void buildRooms(World& world)
 {
     for (const RoomEntry& r : rooms) {
-        *r.handle = new Room(r.name, r.description,
-                             r.markedLine == 0 ? std::u16string() : drawPlan(r.markedLine, r.markerLine));
+        world.*r.handle = world.adopt(std::make_unique<Room>(
+            r.name, r.description,
+            r.markedLine == 0 ? std::u16string() : drawPlan(r.markedLine, r.markerLine)));
     }
     for (const PassageEntry& p : passages) {
-        Room* room = *p.room;
-        room->north = follow(p.north);
-        room->south = follow(p.south);
-        room->east = follow(p.east);
-        room->west = follow(p.west);
+        Room* room = world.*p.room;
+        room->north = follow(world, p.north);
+        room->south = follow(world, p.south);
+        room->east = follow(world, p.east);
+        room->west = follow(world, p.west);
     }
-    lockedCell->isOpen = false;
+    world.lockedCell->isOpen = false;
     for (const PlacementEntry& p : placements) {
-        placeCreature(*p.enemy, *p.room);
+        placeCreature(world.*p.enemy, world.*p.room);
     }
 }
 

@@ -1,47 +1,47 @@
 #include "world/movement.h"
 
-#include "combat/creature.h"
 #include "commands/keywords.h"
-#include "world/room.h"
+#include "state/world.h"
 #include "world/scene.h"
 
 namespace tyurma {
 
-void movePlayer(const std::u16string& line)
+const std::array<Direction, 4> directions = {{
+    {{u"север", u"верх", u"вперёд", u"вперед"}, &Room::north},
+    {{u"юг", u"вниз", u"назад"}, &Room::south},
+    {{u"восток", u"право"}, &Room::east},
+    {{u"запад", u"лево"}, &Room::west},
+}};
+
+void movePlayer(World& world, const std::u16string& line)
 {
     bool directionNamed = false;
-    if (containsAny(line, u"север", u"верх", u"вперёд", u"вперед")) {
-        directionNamed = true;
-        tryExit(player->room->north);
+    for (const Direction& direction : directions) {
+        if (containsAny(line, direction.words)) {
+            directionNamed = true;
+            // The room is read afresh: an earlier direction may have moved
+            // the player.
+            tryExit(world, world.player->room->*direction.exit);
+        }
     }
-    if (containsAny(line, u"юг", u"вниз", u"назад")) {
-        directionNamed = true;
-        tryExit(player->room->south);
-    }
-    if (containsAny(line, u"восток", u"право")) {
-        directionNamed = true;
-        tryExit(player->room->east);
-    }
-    if (containsAny(line, u"запад", u"лево")) {
-        tryExit(player->room->west);
-    } else if (!directionNamed) {
-        answerUnderScene(u"Не знаю я такого направления для ходьбы.");
+    if (!directionNamed) {
+        answerUnderScene(world, u"Не знаю я такого направления для ходьбы.");
     }
 }
 
-void tryExit(Room* target)
+void tryExit(World& world, Room* target)
 {
     if (!target) {
-        answerUnderScene(u"Дальше некуда идти.");
+        answerUnderScene(world, u"Дальше некуда идти.");
         return;
     }
     // Only the lock of the room being entered counts.
     if (!target->isOpen) {
-        answerUnderScene(u"Не могу - дверь заперта.");
+        answerUnderScene(world, u"Не могу - дверь заперта.");
         return;
     }
-    player->room = target;
-    showScene(*player);
+    world.player->room = target;
+    showScene(world);
 }
 
 }  // namespace tyurma

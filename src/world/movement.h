@@ -1,17 +1,32 @@
 #pragma once
 
+#include <array>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "state/room.h"
 
 namespace tyurma {
 
-struct Room;
+struct World;
 
-// Handler of the walk command: tries every direction the line names, in the
-// order north, south, east, west, each from wherever the last one left the
-// player.
-void movePlayer(const std::u16string& line);
+// A direction of the walk command: the words that name it in a line, any of
+// them anywhere, and the exit of the player's room it leads through.
+struct Direction {
+    std::vector<std::u16string_view> words;
+    Room* Room::*exit;
+};
+
+// In the order they are tried: north, south, east, west. "назад" is always
+// south and "вперёд" always north, whichever way the player came.
+extern const std::array<Direction, 4> directions;
+
+// Handler of the walk command: tries every direction the line names, in
+// table order, each from wherever the last one left the player.
+void movePlayer(World& world, const std::u16string& line);
 
 // One step through an exit of the player's room; target may be null.
-void tryExit(Room* target);
+void tryExit(World& world, Room* target);
 
 }  // namespace tyurma

@@ -1,18 +1,34 @@
 #include "world/scene.h"
 
-#include "combat/creature.h"
 #include "combat/fight.h"
-#include "items/item.h"
+#include "combat/loot.h"
 #include "shell/console.h"
-#include "world/room.h"
+#include "state/world.h"
 
 namespace tyurma {
 
-void showScene(Creature& viewer)
+namespace {
+
+// After "Ты выиграл бой.": the spoils, the enemy gone from the game and its
+// room, and the room drawn again with the corpse.
+void lootCorpse(World& world, Creature& enemy)
+{
+    waitForKey();
+    clearScreen();
+    takeSpoils(*world.player, enemy);
+    world.destroy(&enemy);
+    waitForKey();
+    showScene(world);
+}
+
+}  // namespace
+
+void showScene(World& world)
 {
     // The room's fields are read afresh at every step: a fight in the middle
     // changes them, and its own redrawn scene stands above the item lines
     // that this one still writes.
+    const Creature& viewer = *world.player;
     clearScreen();
     writeLine(viewer.room->mapPicture);
     writeText(u"Текущее здоровье: ");
@@ -21,8 +37,10 @@ void showScene(Creature& viewer)
     endLine();
     writeLine(viewer.room->name);
     writeLine(viewer.room->description);
-    if (viewer.room->occupant) {
-        fight(viewer, *viewer.room->occupant);
+    if (Creature* enemy = viewer.room->occupant) {
+        if (fight(world, *enemy) == FightOutcome::enemyDied) {
+            lootCorpse(world, *enemy);
+        }
     } else if (!viewer.room->corpseName.empty()) {
         writeText(u"Здесь лежит труп: ");
         writeLine(viewer.room->corpseName);
@@ -34,9 +52,9 @@ void showScene(Creature& viewer)
     }
 }
 
-void answerUnderScene(std::u16string_view message)
+void answerUnderScene(World& world, std::u16string_view message)
 {
-    showScene(*player);
+    showScene(world);
     writeLine(message);
 }
 

@@ -14,11 +14,10 @@
 #include <string>
 #include <string_view>
 
-#include "combat/attacks.h"
 #include "fake_console.h"
 #include "shell/console.h"
 #include "shell/game.h"
-#include "world_teardown.h"
+#include "state/world.h"
 
 namespace {
 
@@ -99,19 +98,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     lseek(capturedStderr, 0, SEEK_SET);
     dup2(capturedStderr, STDERR_FILENO);
 
-    randomState = 1;
-    buildWorld();
     {
+        World world;
+        buildWorld(world);
         FuzzConsole console(std::string(reinterpret_cast<const char*>(data), size));
         try {
-            runCommandLoop();
+            runCommandLoop(world);
         } catch (const test::ProgramExit&) {
             // The game ended by its own rules.
         } catch (...) {
             fail("the game threw an exception");
         }
     }
-    test::destroyWorld();
 
     dup2(realStderr, STDERR_FILENO);
     if (lseek(capturedStderr, 0, SEEK_END) != 0) {

@@ -2,52 +2,48 @@
 
 // Fixtures that put the game into a prepared state: either the whole prison
 // floor as the game builds it, or a bare room with nothing but what a test
-// lays into it. The random source is rewound either way.
+// lays into it. Each test gets a World of its own, which frees everything
+// in it when the test ends.
 
 #include <gtest/gtest.h>
 
-#include <set>
+#include <memory>
 #include <string>
-#include <utility>
-#include <vector>
 
-#include "combat/attacks.h"
-#include "combat/creature.h"
 #include "combat/weapon.h"
 #include "fake_console.h"
 #include "items/item.h"
 #include "shell/game.h"
-#include "world/room.h"
-#include "world_teardown.h"
+#include "state/world.h"
 
 namespace tyurma::test {
 
+// A World as the game builds it.
+inline std::unique_ptr<World> builtWorld()
+{
+    auto world = std::make_unique<World>();
+    buildWorld(*world);
+    return world;
+}
+
 class WorldTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        randomState = 1;
-        buildWorld();
-    }
+    void SetUp() override { prepare(); }
 
-    void TearDown() override { destroyWorld(std::exchange(setAside_, {})); }
+    // What a fixture changes on the floor before each test.
+    virtual void prepare() {}
 
-    // A fresh floor within one test.
+    // A fresh floor within one test, prepared again.
     void rebuild()
     {
-        TearDown();
-        SetUp();
+        world = builtWorld();
+        prepare();
     }
 
-    // Takes the enemy out of the way without a fight.
-    void removeOccupant(Room* room)
-    {
-        setAside_.push_back(room->occupant);
-        room->occupant = nullptr;
-    }
+    // Takes the enemy out of the way without a fight; it stays in the World.
+    static void removeOccupant(Room* room) { room->occupant = nullptr; }
 
-private:
-    std::vector<Creature*> setAside_;
+    std::unique_ptr<World> world = builtWorld();
 };
 
 // The player alone in a room with empty texts, so that a scene is short:
@@ -55,27 +51,18 @@ private:
 // empty line, and two empty lines for the name and description.
 class BareRoomTest : public ::testing::Test {
 protected:
-    void SetUp() override
+    BareRoomTest()
     {
-        randomState = 1;
-        room = new Room(u"", u"", u"");
-        player = new Creature(u"Торнвальд", u"Торнвальд готовится к бою.", u"конец", 60, 10, 10,
-                              fists);
+        makeFists(world);
+        room = world.adopt(std::make_unique<Room>(u"", u"", u""));
+        player = world.player = world.adopt(std::make_unique<Creature>(
+            u"Торнвальд", u"Торнвальд готовится к бою.", u"конец", 60, 10, 10, world.fists,
+            world.fists));
         player->room = room;
     }
 
-    // Frees what the test laid into the slots, too.
-    void TearDown() override
-    {
-        std::set<Item*> items(room->items.begin(), room->items.end());
-        items.insert(player->items.begin(), player->items.end());
-        for (Item* item : items) {
-            delete item;
-        }
-        delete player;
-        player = nullptr;
-        delete room;
-    }
+    // An item that the World keeps.
+    Item* add(std::unique_ptr<Item> item) { return world.adopt(std::move(item)); }
 
     static std::string scene(const std::string& floorLines = "", int health = 60)
     {
@@ -83,7 +70,9 @@ protected:
                floorLines;
     }
 
+    World world;
     Room* room = nullptr;
+    Creature* player = nullptr;
 };
 
 }  // namespace tyurma::test

@@ -8,18 +8,18 @@
 #include "combat/fight.h"
 #include "combat/loot.h"
 #include "game_fixture.h"
-#include "world/level.h"
+#include "world/scene.h"
 
 namespace tyurma::test {
 namespace {
 
 TEST(NextRandom, StartsFromOneAndIsNeverSeeded)
 {
-    randomState = 1;
+    World world;
     const std::vector<int> expected = {41, 18467, 6334, 26500, 19169, 15724, 11478, 29358};
     std::vector<int> drawn;
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        drawn.push_back(nextRandom());
+        drawn.push_back(nextRandom(world.random));
     }
     EXPECT_EQ(drawn, expected);
 }
@@ -39,7 +39,7 @@ TEST(AttackChoice, FollowsKindAndTheExactNameOfFangs)
         {u"клыки", 3, firearmAttack},        {u"ружьё", 5, firearmAttack},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Weapon(c.name, u"", u"", 4, 0, false, c.kind).attack, c.attack)
+        EXPECT_EQ(makeWeapon(c.name, u"", u"", 4, 0, false, c.kind)->attack, c.attack)
             << "kind " << c.kind;
     }
 }
@@ -48,23 +48,23 @@ TEST(AttackChoice, FollowsKindAndTheExactNameOfFangs)
 // the first draws are 41 and 18467.
 class Attack : public ::testing::Test {
 protected:
-    void SetUp() override { randomState = 1; }
-
-    Weapon gun{u"парабеллум", u"", u"", 10, 10, false, firearm};
-    Weapon blade_{u"заточка", u"", u"", 6, 0, false, blade};
-    Creature attacker{u"Торнвальд", u"", u"", 60, 10, 10, fists};
-    Creature defender{u"Охранник", u"", u"", 15, 4, 6, fists};
+    Weapon fists{u"кулаки", u"", u"", 4, 0, false, bareHands, punchAttack};
+    Weapon gun{u"парабеллум", u"", u"", 10, 10, false, firearm, firearmAttack};
+    Weapon blade_{u"заточка", u"", u"", 6, 0, false, blade, shivAttack};
+    Creature attacker{u"Торнвальд", u"", u"", 60, 10, 10, &fists, &fists};
+    Creature defender{u"Охранник", u"", u"", 15, 4, 6, &fists, &fists};
+    RandomSource random;
     FakeConsole console;
 
     // One attack from the first draws on a defender of 15, with the weapon in
     // the attacker's hand; what it wrote.
     std::string attackOnce(AttackRoutine attack, Weapon* weapon)
     {
-        randomState = 1;
+        random = RandomSource{};
         console.clearOutput();
         attacker.currentWeapon = weapon;
         defender.health = 15;
-        attack(attacker, defender);
+        attack(random, attacker, defender);
         return console.output();
     }
 };
@@ -93,15 +93,15 @@ TEST_F(Attack, MeleeHitsUnlessTheRollModuloTheSkillSpreadIsZero)
          "Торнвальд пытается укусить Охранника, но тот обрасывает его от себя.\n", 15},
     };
     for (const Case& c : cases) {
-        randomState = 1;
+        random = RandomSource{};
         console.clearOutput();
         attacker.skill = c.attackerSkill;
         defender.skill = c.defenderSkill;
         defender.health = 15;
-        c.attack(attacker, defender);
+        c.attack(random, attacker, defender);
         EXPECT_EQ(console.output(), c.line);
         EXPECT_EQ(defender.health, c.health);
-        EXPECT_EQ(nextRandom(), 6334) << "every attack draws exactly twice";
+        EXPECT_EQ(nextRandom(random), 6334) << "every attack draws exactly twice";
     }
 }
 
@@ -109,14 +109,14 @@ TEST_F(Attack, DamageRollsFromHalfTheWeaponsDamage)
 {
     // 18467 % 3 = 2: the shiv deals 3 + 2; the kick ignores the weapon in hand.
     attacker.currentWeapon = &blade_;
-    shivAttack(attacker, defender);
+    shivAttack(random, attacker, defender);
     EXPECT_EQ(console.output(), "Торнвальд бьёт Охранника заточкой и наносит ему 5 единиц урона.\n");
     EXPECT_EQ(defender.health, 10);
 
-    randomState = 1;
+    random = RandomSource{};
     attacker.currentWeapon = &gun;
     console.clearOutput();
-    kickAttack(attacker, defender);
+    kickAttack(random, attacker, defender);
     EXPECT_EQ(console.output(), "Торнвальд бьёт Охранника ногой и наносит ему 3 единиц урона.\n");
     EXPECT_EQ(defender.health, 7);
 }
@@ -125,23 +125,25 @@ TEST_F(Attack, DamageRollsFromHalfTheWeaponsDamage)
 // 2 + 18467 % 2 = 3 whatever the attacker holds.
 TEST_F(Attack, BiteAndPunchRollTheWeaponsDamageAndTheKickItsOwn)
 {
-    Weapon fangs{u"клыки", u"", u"", 10, 0, false, bareHands};
-    Weapon knuckles{u"кастет", u"", u"", 10, 0, false, bareHands};
+    const auto fangs = makeWeapon(u"клыки", u"", u"", 10, 0, false, bareHands);
+    const auto knuckles = makeWeapon(u"кастет", u"", u"", 10, 0, false, bareHands);
     const struct {
         AttackRoutine attack;
         Weapon* weapon;
         const char* line;
         int health;
     } cases[] = {
-        {biteAttack, &fangs, "Торнвальд кусает Охранника и наносит ему 7 единиц урона.\n", 8},
-        {fangs.attack, &fangs, "Торнвальд кусает Охранника и наносит ему 7 единиц урона.\n", 8},
-        {punchAttack, &knuckles,
+        {biteAttack, fangs.get(), "Торнвальд кусает Охранника и наносит ему 7 единиц урона.\n", 8},
+        {fangs->attack, fangs.get(), "Торнвальд кусает Охранника и наносит ему 7 единиц урона.\n",
+         8},
+        {punchAttack, knuckles.get(),
          "Торнвальд бьёт Охранника кулаком и наносит ему 7 единиц урона.\n", 8},
-        {knuckles.attack, &knuckles,
+        {knuckles->attack, knuckles.get(),
          "Торнвальд бьёт Охранника кулаком и наносит ему 7 единиц урона.\n", 8},
-        {kickAttack, &fangs, "Торнвальд бьёт Охранника ногой и наносит ему 3 единиц урона.\n", 12},
-        {kickAttack, &knuckles, "Торнвальд бьёт Охранника ногой и наносит ему 3 единиц урона.\n",
+        {kickAttack, fangs.get(), "Торнвальд бьёт Охранника ногой и наносит ему 3 единиц урона.\n",
          12},
+        {kickAttack, knuckles.get(),
+         "Торнвальд бьёт Охранника ногой и наносит ему 3 единиц урона.\n", 12},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "case " << (&c - cases) + 1);
@@ -155,8 +157,8 @@ TEST_F(Attack, BiteAndPunchRollTheWeaponsDamageAndTheKickItsOwn)
 // damage is 0 and the shot misses, and nothing divides by zero.
 TEST_F(Attack, ARollModuloLessThanOneIsTakenModuloOne)
 {
-    Weapon feeble{u"кастет", u"", u"", 1, 0, false, bareHands};
-    Weapon dud{u"парабеллум", u"", u"", 1, 10, false, firearm};
+    Weapon feeble{u"кастет", u"", u"", 1, 0, false, bareHands, punchAttack};
+    Weapon dud{u"парабеллум", u"", u"", 1, 10, false, firearm, firearmAttack};
     const struct {
         AttackRoutine attack;
         Weapon* weapon;
@@ -175,7 +177,7 @@ TEST_F(Attack, ARollModuloLessThanOneIsTakenModuloOne)
         attacker.marksmanship = c.marksmanship;
         EXPECT_EQ(attackOnce(c.attack, c.weapon), c.line);
         EXPECT_EQ(defender.health, 15);
-        EXPECT_EQ(nextRandom(), 6334) << "every attack draws exactly twice";
+        EXPECT_EQ(nextRandom(random), 6334) << "every attack draws exactly twice";
     }
 }
 
@@ -183,7 +185,7 @@ TEST_F(Attack, HealthMayFallBelowZeroAndTheFullDamageIsReported)
 {
     attacker.currentWeapon = &gun;  // 5 + 18467 % 5 = 7
     defender.health = 2;
-    firearmAttack(attacker, defender);
+    firearmAttack(random, attacker, defender);
     EXPECT_EQ(console.output(),
               "Торнвальд стреляет из парабеллума в Охранника и наносит ему 7 единиц урона.\n");
     EXPECT_EQ(defender.health, -5);
@@ -209,14 +211,14 @@ TEST_F(Attack, FirearmSpendsCartridgesOnlyOnAHitAndNeverRefusesToFire)
          "Торнвальд выпускает очередь из парабеллума в Охранника, но промахивается.\n", 3},
     };
     for (const Case& c : cases) {
-        randomState = 1;
+        random = RandomSource{};
         console.clearOutput();
         gun.automatic = c.automatic;
         gun.ammo = c.ammo;
         attacker.currentWeapon = &gun;
         attacker.marksmanship = c.marksmanship;
         attacker.skill = 0;  // skills play no part in shooting
-        firearmAttack(attacker, defender);
+        firearmAttack(random, attacker, defender);
         EXPECT_EQ(console.output(), c.line);
         EXPECT_EQ(gun.ammo, c.ammoAfter);
     }
@@ -228,13 +230,13 @@ protected:
     // Runs the fight of the room on the given input; true if the game ended.
     bool fightIn(Room* room, const std::string& input)
     {
-        player->room = room;
+        world->player->room = room;
         // The old console lets go of the console operations when destroyed,
         // so it must go before the new one takes them.
         console.reset();
         console = std::make_unique<FakeConsole>(input);
         try {
-            fight(*player, *room->occupant);
+            EXPECT_EQ(fight(*world, *room->occupant), FightOutcome::enemyDied);
         } catch (const ProgramExit&) {
             return true;
         }
@@ -250,9 +252,9 @@ TEST_F(Fight, LosingEndsTheGameAfterTheDeathText)
 {
     // A zombie that can hit: the player's punch misses at spread 1, the
     // zombie's shiv hits (6334 % 29 = 12) for 3 + 26500 % 3 = 4.
-    zombieCellmate->skill = 30;
-    player->health = 1;
-    ASSERT_TRUE(fightIn(startingCell, "а\n"));
+    world->zombieCellmate->skill = 30;
+    world->player->health = 1;
+    ASSERT_TRUE(fightIn(world->startingCell, "а\n"));
     EXPECT_EQ(output(),
               "Зомби издаёт рёв и бросается на тебя, вытянув вперёд руки.\n"
               "Торнвальд готовится к бою.\n" +
@@ -267,7 +269,7 @@ TEST_F(Fight, LosingEndsTheGameAfterTheDeathText)
                   "Не выдержав ранений, Торнвальд, захлёбываясь кровью, падает на пол.\n"
                   "Ты проиграл. Конец игры.\n" +
                   kWait);
-    EXPECT_EQ(player->health, -3);
+    EXPECT_EQ(world->player->health, -3);
 }
 
 const std::string fistsMenu = "a) ударить кулаком\n"
@@ -276,15 +278,15 @@ const std::string fistsMenu = "a) ударить кулаком\n"
 
 TEST_F(Fight, AnEmptiedPistolFiresOnceMoreThenTheGuardFallsBackToHisFists)
 {
-    removeOccupant(startingCell);
-    patrolParabellum->ammo = 0;
+    removeOccupant(world->startingCell);
+    world->patrolParabellum->ammo = 0;
     // Kick (41 % 6 hits for 2 + 18467 % 2 = 3), the guard fires at zero
     // cartridges (6334 % 6 hits for 5 + 26500 % 5 = 5); kick (19169 % 6 hits
     // for 2 + 15724 % 2 = 2), the guard, now below zero, punches with spread
     // 1 and misses, without a word about the change.
-    EXPECT_TRUE(fightIn(lowerCorridor3, "б\nб\n"));
-    EXPECT_EQ(patrolParabellum->ammo, -1);
-    EXPECT_EQ(patrolGuard->currentWeapon, fists);
+    EXPECT_TRUE(fightIn(world->lowerCorridor3, "б\nб\n"));
+    EXPECT_EQ(world->patrolParabellum->ammo, -1);
+    EXPECT_EQ(world->patrolGuard->currentWeapon, world->fists);
     const std::string out = output();
     const std::size_t opened = out.find(kWait);
     ASSERT_NE(opened, std::string::npos);
@@ -316,11 +318,11 @@ TEST_F(Fight, AMedkitFromTheMenuGivesTheEnemyNoTurn)
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "health " << c.health);
         rebuild();
-        removeOccupant(startingCell);
-        Item* medkit = makeMedkit();
-        player->items[0] = medkit;
-        player->health = c.health;
-        ASSERT_TRUE(fightIn(lowerCorridor3, "г\n"));
+        removeOccupant(world->startingCell);
+        Item* medkit = world->adopt(makeMedkit());
+        world->player->items[0] = medkit;
+        world->player->health = c.health;
+        ASSERT_TRUE(fightIn(world->lowerCorridor3, "г\n"));
         const std::string out = output();
         const std::string menu = fistsMenu + "г) Использовать аптечку (1).\n";
         const std::size_t at = out.find(menu);
@@ -332,24 +334,24 @@ TEST_F(Fight, AMedkitFromTheMenuGivesTheEnemyNoTurn)
         EXPECT_EQ(out.substr(next), std::string(kClear) + "Торнвальд: " + std::to_string(c.healed) +
                                         " ЕЗ\t\tОхранник: 15 ЕЗ\n" + fistsMenu +
                                         (c.used ? "" : "г) Использовать аптечку (1).\n") + "\n");
-        EXPECT_EQ(player->health, c.healed);
-        EXPECT_EQ(player->items[0], c.used ? nullptr : medkit);
+        EXPECT_EQ(world->player->health, c.healed);
+        EXPECT_EQ(world->player->items[0], c.used ? nullptr : medkit);
     }
 }
 
 TEST_F(Fight, MenuCountsMedkitsAndUsesTheFirst)
 {
-    removeOccupant(startingCell);
-    Item* first = makeMedkit();
-    Item* second = makeMedkit();
+    removeOccupant(world->startingCell);
+    Item* first = world->adopt(makeMedkit());
+    Item* second = world->adopt(makeMedkit());
     first->slotIndex = 1;
     second->slotIndex = 2;
-    player->items[1] = first;
-    player->items[2] = second;
-    player->health = 50;
-    player->weapons[firearm] = dozingParabellum;  // no label: only the count shows
-    player->currentWeapon = dozingParabellum;
-    ASSERT_TRUE(fightIn(lowerCorridor3, "г\n"));
+    world->player->items[1] = first;
+    world->player->items[2] = second;
+    world->player->health = 50;
+    world->player->weapons[firearm] = world->dozingParabellum;  // no label: only the count shows
+    world->player->currentWeapon = world->dozingParabellum;
+    ASSERT_TRUE(fightIn(world->lowerCorridor3, "г\n"));
     const std::string menu = "Торнвальд: 50 ЕЗ\t\tОхранник: 15 ЕЗ\n"
                              "a)  (10)\n"
                              "б) Ударить ногой\n"
@@ -357,13 +359,14 @@ TEST_F(Fight, MenuCountsMedkitsAndUsesTheFirst)
                              "г) Использовать аптечку (2).\n";
     EXPECT_NE(output().find(menu + kClear + "Ты восстановил 10 единиц здоровья.\n" + kWait),
               std::string::npos);
-    EXPECT_EQ(player->items[1], nullptr);
-    EXPECT_EQ(player->items[2], second);
+    EXPECT_EQ(world->player->items[1], nullptr);
+    EXPECT_EQ(world->player->items[2], second);
     EXPECT_NE(output().find("г) Использовать аптечку (1).\n"), std::string::npos);
 }
 
 // Before the first turn the player's death is tested first: a fight that
-// opens with both sides down is lost.
+// opens with both sides down is lost. A won fight ends with its message and
+// leaves the dead enemy in its room for the caller to loot.
 TEST_F(Fight, TheOpeningEndsAFightWithASideAlreadyDown)
 {
     const std::string opening = "Зомби издаёт рёв и бросается на тебя, вытянув вперёд руки.\n"
@@ -375,14 +378,12 @@ TEST_F(Fight, TheOpeningEndsAFightWithASideAlreadyDown)
                                kWait;
     const std::string victory = opening + kWait + kClear +
                                 "Мощный удар отбрасывает зомби к стене и он, кашляя кровью, "
-                                "сползает на пол. Он\nбольше не шевелится.\nТы выиграл бой.\n" +
-                                kWait + kClear + "Ты забрал с тела Зомби-сокамерника: заточка\n" +
-                                kWait + kClear;
+                                "сползает на пол. Он\nбольше не шевелится.\nТы выиграл бой.\n";
     const struct {
         int player;
         int enemy;
         bool ends;
-        const std::string& start;
+        const std::string& output;
     } cases[] = {
         {0, 0, true, defeat},
         {0, 10, true, defeat},
@@ -393,63 +394,95 @@ TEST_F(Fight, TheOpeningEndsAFightWithASideAlreadyDown)
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "player " << c.player << ", enemy " << c.enemy);
         rebuild();
-        player->health = c.player;
-        zombieCellmate->health = c.enemy;
-        EXPECT_EQ(fightIn(startingCell, ""), c.ends);
-        if (c.ends) {
-            EXPECT_EQ(output(), c.start);
-        } else {
-            EXPECT_EQ(output().substr(0, c.start.size()), c.start);
-            EXPECT_EQ(startingCell->occupant, nullptr);
-        }
+        world->player->health = c.player;
+        world->zombieCellmate->health = c.enemy;
+        EXPECT_EQ(fightIn(world->startingCell, ""), c.ends);
+        EXPECT_EQ(output(), c.output);
+        EXPECT_EQ(world->startingCell->occupant, world->zombieCellmate);
+        EXPECT_EQ(world->player->weapons[blade], nullptr);
     }
 }
 
-TEST_F(Fight, AnEnemyAlreadyDeadIsBeatenAtOnce)
+// A won fight in the middle of a scene: the spoils, the enemy gone from the
+// World, a wait, the room drawn again with the corpse and its floor, and
+// then the outer scene's floor lines once more.
+class WonFight : public WorldTest {
+protected:
+    std::string sceneAfterWin(Room* room, Creature* enemy)
+    {
+        world->player->room = room;
+        enemy->health = 0;
+        FakeConsole console;
+        showScene(*world);
+        return console.output();
+    }
+};
+
+TEST_F(WonFight, LootsTheCorpseAndDrawsTheRoomAgain)
 {
-    zombieCellmate->health = 0;
-    EXPECT_FALSE(fightIn(startingCell, ""));
-    EXPECT_EQ(startingCell->occupant, nullptr);
-    EXPECT_EQ(player->weapons[blade], shiv);
-    EXPECT_EQ(output().rfind("Зомби издаёт рёв и бросается на тебя, вытянув вперёд руки.\n"
-                             "Торнвальд готовится к бою.\n" +
-                                 std::string(kWait) + kWait + kClear +
-                                 "Мощный удар отбрасывает зомби к стене и он, кашляя кровью, "
-                                 "сползает на пол. Он\nбольше не шевелится.\nТы выиграл бой.\n" +
-                                 kWait + kClear + "Ты забрал с тела Зомби-сокамерника: заточка\n" +
-                                 kWait + kClear,
-                             0),
-              0u);
+    const std::string out = sceneAfterWin(world->startingCell, world->zombieCellmate);
+    const std::string won = "больше не шевелится.\nТы выиграл бой.\n";
+    const std::size_t at = out.find(won);
+    ASSERT_NE(at, std::string::npos) << out;
+    EXPECT_EQ(out.substr(at + won.size(), std::string(kWait).size() + std::string(kClear).size()),
+              std::string(kWait) + kClear);
+    const std::string after = out.substr(at + won.size() + std::string(kWait).size() +
+                                         std::string(kClear).size());
+    EXPECT_EQ(after.substr(0, after.find(kClear)),
+              std::string("Ты забрал с тела Зомби-сокамерника: заточка\n") + kWait);
+    EXPECT_TRUE(after.ends_with("Текущее здоровье: 60\n\nКамера.\nЗдесь ты гнил последние три "
+                                "недели.\nЗдесь лежит труп: Зомби-сокамерник\n"))
+        << after;
+    EXPECT_EQ(world->startingCell->occupant, nullptr);
+    EXPECT_EQ(world->startingCell->corpseName, u"Зомби-сокамерник");
+    EXPECT_EQ(world->zombieCellmate, nullptr);
+    EXPECT_EQ(world->player->weapons[blade], world->shiv);
+    EXPECT_EQ(world->creatures.size(), 4u);
+}
+
+TEST_F(WonFight, ShowsTheFloorOfTheRoomTwice)
+{
+    removeOccupant(world->startingCell);
+    const std::string out = sceneAfterWin(world->upperCorridor3, world->doorGuard);
+    EXPECT_TRUE(out.ends_with("Лампа на стене постоянно искрит и мигает.\n"
+                              "Здесь лежит труп: Охранник\n"
+                              "Здесь лежит аптечка.\n"
+                              "Здесь лежит аптечка.\n"))
+        << out;
+    EXPECT_EQ(world->doorGuard, nullptr);
 }
 
 // Looting on prepared corpses: the player arrives with or without a pistol.
 class Loot : public WorldTest {
 protected:
-    void SetUp() override
+    void prepare() override
     {
-        WorldTest::SetUp();
-        removeOccupant(startingCell);
-        player->room = lowerCorridor3;
-        patrolGuard->health = 0;
+        removeOccupant(world->startingCell);
+        world->player->room = world->lowerCorridor3;
+        world->patrolGuard->health = 0;
     }
 
     std::string loot()
     {
         FakeConsole console;
-        lootCorpse(*player, *patrolGuard);
-        const std::string& out = console.output();
-        return out.substr(0, out.find(kWait));
+        takeSpoils(*world->player, *world->patrolGuard);
+        return console.output();
     }
 };
 
 TEST_F(Loot, TakesTheWeaponIntoAnEmptySlot)
 {
-    patrolParabellum->ammo = -1;
+    world->patrolParabellum->ammo = -1;
     EXPECT_EQ(loot(), "Ты забрал с тела Охранника: парабеллум\n");
-    EXPECT_EQ(player->weapons[firearm], patrolParabellum);
-    EXPECT_EQ(patrolParabellum->ammo, -1);
-    EXPECT_EQ(player->currentWeapon, fists);
-    EXPECT_EQ(lowerCorridor3->occupant, nullptr);
+    EXPECT_EQ(world->player->weapons[firearm], world->patrolParabellum);
+    EXPECT_EQ(world->patrolParabellum->ammo, -1);
+    EXPECT_EQ(world->player->currentWeapon, world->fists);
+    EXPECT_EQ(world->patrolGuard->weapons[firearm], nullptr);
+    EXPECT_EQ(world->patrolGuard->currentWeapon, nullptr);
+    // The pistol now belongs to the player: destroying the guard keeps it.
+    world->destroy(world->patrolGuard);
+    EXPECT_EQ(world->player->weapons[firearm], world->patrolParabellum);
+    EXPECT_EQ(world->patrolParabellum->ammo, -1);
 }
 
 TEST_F(Loot, PoursCartridgesIntoTheWeaponOfTheSameKind)
@@ -467,32 +500,24 @@ TEST_F(Loot, PoursCartridgesIntoTheWeaponOfTheSameKind)
     };
     for (const Case& c : cases) {
         rebuild();
-        player->weapons[firearm] = doorParabellum;
-        doorParabellum->ammo = c.mine;
-        patrolParabellum->ammo = c.theirs;
+        world->player->weapons[firearm] = world->doorParabellum;
+        world->doorParabellum->ammo = c.mine;
+        world->patrolParabellum->ammo = c.theirs;
         EXPECT_EQ(loot(), c.message);
-        EXPECT_EQ(doorParabellum->ammo, c.after);
-        EXPECT_EQ(player->weapons[firearm], doorParabellum);
+        EXPECT_EQ(world->doorParabellum->ammo, c.after);
+        EXPECT_EQ(world->player->weapons[firearm], world->doorParabellum);
+        // The emptied pistol goes with the guard.
+        world->destroy(world->patrolGuard);
+        EXPECT_EQ(world->patrolParabellum, nullptr);
+        EXPECT_EQ(world->player->weapons[firearm], world->doorParabellum);
     }
 }
 
 TEST_F(Loot, LeavesAPistolGivenUpForTheFists)
 {
-    patrolGuard->currentWeapon = fists;
+    world->patrolGuard->currentWeapon = world->fists;
     EXPECT_EQ(loot(), "");
-    EXPECT_EQ(player->weapons[firearm], nullptr);
-}
-
-TEST_F(Loot, ShowsTheSceneWithTheCorpseAfterAWait)
-{
-    FakeConsole console;
-    lootCorpse(*player, *patrolGuard);
-    const std::string& out = console.output();
-    const std::string tail = std::string(kWait) + kClear;
-    ASSERT_NE(out.find(tail), std::string::npos);
-    EXPECT_NE(out.find("Коридор.\nВоздух здесь гуляет по стенам\nЗдесь лежит труп: Охранник\n",
-                       out.find(tail)),
-              std::string::npos);
+    EXPECT_EQ(world->player->weapons[firearm], nullptr);
 }
 
 }  // namespace

@@ -14,10 +14,9 @@ namespace {
 // The floor with its enemies gone, so that walking starts no fight.
 class Walk : public WorldTest {
 protected:
-    void SetUp() override
+    void prepare() override
     {
-        WorldTest::SetUp();
-        for (Room* room : {startingCell, lowerCorridor3, upperCorridor1, upperCorridor3}) {
+        for (Room* room : {world->startingCell, world->lowerCorridor3, world->upperCorridor1, world->upperCorridor3}) {
             removeOccupant(room);
         }
     }
@@ -34,13 +33,13 @@ protected:
     static std::string lastScreen(const std::string& out) { return out.substr(out.rfind(kClear)); }
 
     // The scene of the room as the game draws it when the player stands there.
-    static std::string sceneOf(Room* room)
+    std::string sceneOf(Room* room)
     {
-        Room* const was = player->room;
-        player->room = room;
+        Room* const was = world->player->room;
+        world->player->room = room;
         FakeConsole console;
-        showScene(*player);
-        player->room = was;
+        showScene(*world);
+        world->player->room = was;
         return console.output();
     }
 };
@@ -55,33 +54,33 @@ TEST_F(Walk, TriesEveryNamedDirectionInOrderFromWhereTheLastLeftOff)
         const char* lastMessage;  // what stands under the last scene
     };
     const Case cases[] = {
-        {startingCell, u"иди на север и на юг", startingCell, 2, ""},
-        {lowerCorridor3, u"иди на северо-восток", lowerCorridor4, 2, ""},
-        {lowerCorridor4, u"иди наверх", upperCorridor2, 1, ""},
-        {upperCorridor2, u"иди вниз", lowerCorridor4, 1, ""},
-        {lowerCorridor3, u"иди налево", lowerCorridor2, 1, ""},
-        {lowerCorridor3, u"иди влево", lowerCorridor2, 1, ""},
-        {lowerCorridor3, u"иди направо", lowerCorridor4, 1, ""},
-        {lowerCorridor4, u"иди вперед", upperCorridor2, 1, ""},
-        {lowerCorridor3, u"иди назад", startingCell, 1, ""},
-        {startingCell, u"иди назад", startingCell, 1, "Дальше некуда идти.\n"},
-        {lowerCorridor2, u"иди на юг", lowerCorridor2, 1, "Не могу - дверь заперта.\n"},
-        {lowerCorridor1, u"иди на запад", lowerCorridor1, 1, "Дальше некуда идти.\n"},
-        {startingCell, u"иди Север", startingCell, 1,
+        {world->startingCell, u"иди на север и на юг", world->startingCell, 2, ""},
+        {world->lowerCorridor3, u"иди на северо-восток", world->lowerCorridor4, 2, ""},
+        {world->lowerCorridor4, u"иди наверх", world->upperCorridor2, 1, ""},
+        {world->upperCorridor2, u"иди вниз", world->lowerCorridor4, 1, ""},
+        {world->lowerCorridor3, u"иди налево", world->lowerCorridor2, 1, ""},
+        {world->lowerCorridor3, u"иди влево", world->lowerCorridor2, 1, ""},
+        {world->lowerCorridor3, u"иди направо", world->lowerCorridor4, 1, ""},
+        {world->lowerCorridor4, u"иди вперед", world->upperCorridor2, 1, ""},
+        {world->lowerCorridor3, u"иди назад", world->startingCell, 1, ""},
+        {world->startingCell, u"иди назад", world->startingCell, 1, "Дальше некуда идти.\n"},
+        {world->lowerCorridor2, u"иди на юг", world->lowerCorridor2, 1, "Не могу - дверь заперта.\n"},
+        {world->lowerCorridor1, u"иди на запад", world->lowerCorridor1, 1, "Дальше некуда идти.\n"},
+        {world->startingCell, u"иди Север", world->startingCell, 1,
          "Не знаю я такого направления для ходьбы.\n"},
-        {startingCell, u"иди домой", startingCell, 1,
+        {world->startingCell, u"иди домой", world->startingCell, 1,
          "Не знаю я такого направления для ходьбы.\n"},
         // Three failed directions: each answers under its own scene.
-        {lowerCorridor1, u"иди на север, на юг, на запад", lowerCorridor1, 3,
+        {world->lowerCorridor1, u"иди на север, на юг, на запад", world->lowerCorridor1, 3,
          "Дальше некуда идти.\n"},
     };
     for (const Case& c : cases) {
-        player->room = c.from;
+        world->player->room = c.from;
         FakeConsole console;
-        movePlayer(c.line);
+        movePlayer(*world, c.line);
         const std::string& out = console.output();
         SCOPED_TRACE(::testing::Message() << "case " << (&c - cases) + 1);
-        EXPECT_EQ(player->room, c.to);
+        EXPECT_EQ(world->player->room, c.to);
         EXPECT_EQ(count(out, kClear), c.scenes);
         // The last screen is the scene of where the player ended up, with
         // the answer of the last direction under it, or nothing.
@@ -93,46 +92,46 @@ TEST_F(Walk, TriesEveryNamedDirectionInOrderFromWhereTheLastLeftOff)
 
 TEST_F(Walk, TheWestCellOpensForEveryWayInOnceUnlocked)
 {
-    lockedCell->isOpen = true;
-    player->room = lowerCorridor2;
+    world->lockedCell->isOpen = true;
+    world->player->room = world->lowerCorridor2;
     FakeConsole console;
-    movePlayer(u"иди на юг");
-    EXPECT_EQ(player->room, lockedCell);
+    movePlayer(*world, u"иди на юг");
+    EXPECT_EQ(world->player->room, world->lockedCell);
     EXPECT_EQ(console.output(), std::string(kClear) + "\nТекущее здоровье: 60\n\n\n\n");
 }
 
 TEST_F(Walk, ALockedRoomCanBeLeft)
 {
-    player->room = lockedCell;
+    world->player->room = world->lockedCell;
     FakeConsole console;
-    movePlayer(u"иди на север");
-    EXPECT_EQ(player->room, lowerCorridor2);
+    movePlayer(*world, u"иди на север");
+    EXPECT_EQ(world->player->room, world->lowerCorridor2);
 }
 
 using Dispatch = Walk;
 
 TEST_F(Dispatch, RunsEveryHandlerTheLineNamesInTableOrder)
 {
-    player->room = darkCell;
+    world->player->room = world->darkCell;
     FakeConsole console;
-    dispatchCommand(u"возьми аптечку и брось её");
+    dispatchCommand(*world, u"возьми аптечку и брось её");
     // Taken first, then dropped back: the take message, then the drop message.
     const std::string& out = console.output();
     EXPECT_NE(out.find("Ты взял предмет: аптечка\nТы бросил предмет: аптечка\n"),
               std::string::npos);
-    EXPECT_EQ(darkCell->items[0], cellMedkit);
+    EXPECT_EQ(world->darkCell->items[0], world->cellMedkit);
     EXPECT_EQ(out.find("Не могу понять"), std::string::npos);
 }
 
 TEST_F(Dispatch, AnExitWordEndsTheGameAfterTheOtherHandlers)
 {
     FakeConsole console;
-    EXPECT_THROW(dispatchCommand(u"иди на север, а потом выйди"), ProgramExit);
-    EXPECT_EQ(player->room, lowerCorridor3);
+    EXPECT_THROW(dispatchCommand(*world, u"иди на север, а потом выйди"), ProgramExit);
+    EXPECT_EQ(world->player->room, world->lowerCorridor3);
 
     console.clearOutput();
-    EXPECT_THROW(dispatchCommand(u"выходи"), ProgramExit);
-    EXPECT_THROW(dispatchCommand(u"help выход"), ProgramExit);
+    EXPECT_THROW(dispatchCommand(*world, u"выходи"), ProgramExit);
+    EXPECT_THROW(dispatchCommand(*world, u"help выход"), ProgramExit);
     EXPECT_EQ(console.output(), "");
 }
 
@@ -156,16 +155,16 @@ TEST_F(Dispatch, AnswersUnknownLinesUnderTheRedrawnScene)
         {u"help", help},           {u"дай справку", help},      {u"помощь!", help},
         {u"HELP", fallback},
     };
-    player->room = lockedCell;  // the shortest scene
+    world->player->room = world->lockedCell;  // the shortest scene
     for (const Case& c : cases) {
         FakeConsole console;
-        dispatchCommand(c.line);
+        dispatchCommand(*world, c.line);
         EXPECT_EQ(console.output(), std::string(kClear) + "\nТекущее здоровье: 60\n\n\n\n" + c.answer);
     }
 
     // A handler ran, so no help comes, even though it found nothing to do.
     FakeConsole console;
-    dispatchCommand(u"help: осмотри дверь");
+    dispatchCommand(*world, u"help: осмотри дверь");
     EXPECT_EQ(console.output(), "Здесь этого нет.\n");
 }
 

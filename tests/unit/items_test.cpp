@@ -1,41 +1,41 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "game_fixture.h"
 #include "items/item_commands.h"
 #include "items/item_use.h"
-#include "world/level.h"
 
 namespace tyurma::test {
 namespace {
 
-Item* makeKey()
+std::unique_ptr<Item> makeKey()
 {
-    Item* key = new Item(u"жёлтый ключ", u"ключ", u"На брелке надпись: \"Камера №1\".",
-                         u"Здесь лежит ключ.");
+    auto key = std::make_unique<Item>(u"жёлтый ключ", u"ключ",
+                                      u"На брелке надпись: \"Камера №1\".", u"Здесь лежит ключ.");
     key->use = useKey;
     return key;
 }
 
 // An item of a third kind, which the game itself does not have: the take
 // command treats held items of such kinds differently.
-Item* makeLamp()
+std::unique_ptr<Item> makeLamp()
 {
-    return new Item(u"фонарь", u"фонар", u"Светит.", u"Здесь лежит фонарь.");
+    return std::make_unique<Item>(u"фонарь", u"фонар", u"Светит.", u"Здесь лежит фонарь.");
 }
 
 using TakeItem = BareRoomTest;
 
 TEST_F(TakeItem, MovesTheItemIntoTheLowestEmptySlotAndRedrawsWithoutIt)
 {
-    Item* first = makeMedkit();
-    Item* second = makeMedkit();
+    Item* first = add(makeMedkit());
+    Item* second = add(makeMedkit());
     room->items[1] = first;
     room->items[2] = second;
     FakeConsole console;
 
-    takeItem(u"возьми аптечку");
+    takeItem(world, u"возьми аптечку");
     EXPECT_EQ(console.output(), scene("Здесь лежит аптечка.\n") + "Ты взял предмет: аптечка\n");
     EXPECT_EQ(player->items[0], first);
     EXPECT_EQ(first->slotIndex, 0);
@@ -43,7 +43,7 @@ TEST_F(TakeItem, MovesTheItemIntoTheLowestEmptySlotAndRedrawsWithoutIt)
 
     // Holding one medkit does not stop taking the other.
     console.clearOutput();
-    takeItem(u"подбери аптечку");
+    takeItem(world, u"подбери аптечку");
     EXPECT_EQ(console.output(), scene() + "Ты взял предмет: аптечка\n");
     EXPECT_EQ(player->items[1], second);
     EXPECT_EQ(second->slotIndex, 1);
@@ -51,13 +51,13 @@ TEST_F(TakeItem, MovesTheItemIntoTheLowestEmptySlotAndRedrawsWithoutIt)
 
 TEST_F(TakeItem, RefusesWhenTheInventoryIsFull)
 {
-    player->items = {makeKey(), makeMedkit(), makeMedkit()};
+    player->items = {add(makeKey()), add(makeMedkit()), add(makeMedkit())};
     const auto held = player->items;
-    Item* onFloor = makeMedkit();
+    Item* onFloor = add(makeMedkit());
     room->items[0] = onFloor;
     FakeConsole console;
 
-    takeItem(u"возьми аптечку");
+    takeItem(world, u"возьми аптечку");
     EXPECT_EQ(console.output(),
               scene("Здесь лежит аптечка.\n") + "У тебя нет места в инвентаре.\n");
     EXPECT_EQ(player->items, held);
@@ -66,28 +66,28 @@ TEST_F(TakeItem, RefusesWhenTheInventoryIsFull)
 
 TEST_F(TakeItem, SaysNothingForAHeldKeyOrMedkitThatIsNotOnTheFloor)
 {
-    player->items[1] = makeKey();
+    player->items[1] = add(makeKey());
     FakeConsole console;
-    takeItem(u"возьми ключ");
+    takeItem(world, u"возьми ключ");
     EXPECT_EQ(console.output(), "");
 }
 
 TEST_F(TakeItem, AnswersUnderTheSceneWhenNothingNamedIsThere)
 {
-    room->items[0] = makeKey();
+    room->items[0] = add(makeKey());
     FakeConsole console;
-    takeItem(u"возьми аптечку");
+    takeItem(world, u"возьми аптечку");
     EXPECT_EQ(console.output(), scene("Здесь лежит ключ.\n") + "Здесь этого нет.\n");
 }
 
 TEST_F(TakeItem, TakesOnlyTheItemInTheLowerFloorSlot)
 {
-    Item* key = makeKey();
-    Item* medkit = makeMedkit();
+    Item* key = add(makeKey());
+    Item* medkit = add(makeMedkit());
     room->items[0] = medkit;
     room->items[1] = key;
     FakeConsole console;
-    takeItem(u"возьми ключ и аптечку");
+    takeItem(world, u"возьми ключ и аптечку");
     EXPECT_EQ(player->items[0], medkit);
     EXPECT_EQ(player->items[1], nullptr);
     EXPECT_EQ(room->items[1], key);
@@ -95,16 +95,16 @@ TEST_F(TakeItem, TakesOnlyTheItemInTheLowerFloorSlot)
 
 TEST_F(TakeItem, CallsAHeldItemOfAnotherKindADuplicateAndStillTakesFromTheFloor)
 {
-    player->items[0] = makeLamp();
-    Item* medkit = makeMedkit();
+    player->items[0] = add(makeLamp());
+    Item* medkit = add(makeMedkit());
     room->items[2] = medkit;
     FakeConsole console;
 
-    takeItem(u"возьми фонарь");
+    takeItem(world, u"возьми фонарь");
     EXPECT_EQ(console.output(), scene("Здесь лежит аптечка.\n") + "У тебя уже это есть.\n");
 
     console.clearOutput();
-    takeItem(u"возьми фонарь и аптечк");  // names the medkit too, so no duplicate talk
+    takeItem(world, u"возьми фонарь и аптечк");  // names the medkit too, so no duplicate talk
     EXPECT_EQ(console.output(), scene() + "Ты взял предмет: аптечка\n");
     EXPECT_EQ(player->items[1], medkit);
 }
@@ -113,13 +113,13 @@ TEST_F(TakeItem, CallsAHeldItemOfAnotherKindADuplicateAndStillTakesFromTheFloor)
 // gets its own answer under its own scene; the floor is still searched.
 TEST_F(TakeItem, AnswersEveryHeldDuplicateAndThenTakesFromTheFloor)
 {
-    player->items[0] = makeLamp();
-    player->items[2] = makeLamp();
-    Item* onFloor = makeLamp();
+    player->items[0] = add(makeLamp());
+    player->items[2] = add(makeLamp());
+    Item* onFloor = add(makeLamp());
     room->items[1] = onFloor;
     FakeConsole console;
 
-    takeItem(u"возьми фонарь");
+    takeItem(world, u"возьми фонарь");
     const std::string duplicate = scene("Здесь лежит фонарь.\n") + "У тебя уже это есть.\n";
     EXPECT_EQ(console.output(), duplicate + duplicate + scene() + "Ты взял предмет: фонарь\n");
     EXPECT_EQ(player->items[1], onFloor);
@@ -131,14 +131,14 @@ using DropItem = BareRoomTest;
 
 TEST_F(DropItem, FillsTheLowestEmptyFloorSlotWithoutRedrawing)
 {
-    Item* key = makeKey();
-    Item* stays = makeMedkit();
+    Item* key = add(makeKey());
+    Item* stays = add(makeMedkit());
     key->slotIndex = 2;
     player->items[2] = key;
     room->items[1] = stays;
     FakeConsole console;
 
-    dropItem(u"брось ключ");
+    dropItem(world, u"брось ключ");
     EXPECT_EQ(console.output(), "Ты бросил предмет: жёлтый ключ\n");
     EXPECT_EQ(room->items[0], key);
     EXPECT_EQ(room->items[1], stays);
@@ -148,13 +148,13 @@ TEST_F(DropItem, FillsTheLowestEmptyFloorSlotWithoutRedrawing)
 
 TEST_F(DropItem, RefusesAFullFloorAndAnItemNotHeld)
 {
-    Item* key = makeKey();
+    Item* key = add(makeKey());
     player->items[0] = key;
-    room->items = {makeMedkit(), makeMedkit(), makeLamp()};
+    room->items = {add(makeMedkit()), add(makeMedkit()), add(makeLamp())};
     FakeConsole console;
 
-    dropItem(u"выбросить ключ");
-    dropItem(u"брось фонарь");  // lies on the floor, but is not held
+    dropItem(world, u"выбросить ключ");
+    dropItem(world, u"брось фонарь");  // lies on the floor, but is not held
     EXPECT_EQ(console.output(), "Здесь уже нет места.\nУ тебя этого нет.\n");
     EXPECT_EQ(player->items[0], key);
 }
@@ -163,14 +163,14 @@ using LookAtItem = BareRoomTest;
 
 TEST_F(LookAtItem, DescribesTheHeldItemAndThenTheOneOnTheFloor)
 {
-    player->items[1] = makeMedkit();
-    room->items[2] = makeMedkit();
-    room->items[1] = makeKey();
+    player->items[1] = add(makeMedkit());
+    room->items[2] = add(makeMedkit());
+    room->items[1] = add(makeKey());
     FakeConsole console;
 
-    lookAtItem(u"осмотри аптечку");
-    lookAtItem(u"посмотри на ключ");
-    lookAtItem(u"оглядеться");
+    lookAtItem(world, u"осмотри аптечку");
+    lookAtItem(world, u"посмотри на ключ");
+    lookAtItem(world, u"оглядеться");
     EXPECT_EQ(console.output(),
               "Здесь эта вещь ценнее денег.\nЗдесь эта вещь ценнее денег.\n"
               "На брелке надпись: \"Камера №1\".\n"
@@ -187,23 +187,21 @@ TEST_F(UseItem, MedkitHealsUpToTheStartingHealthAndIsUsedUp)
         int gained;
     };
     for (const Case c : {Case{45, 60, 15}, Case{30, 50, 20}, Case{59, 60, 1}}) {
-        Item* left = makeKey();
-        Item* right = makeMedkit();
-        Item* medkit = makeMedkit();
+        Item* left = add(makeKey());
+        Item* right = add(makeMedkit());
+        Item* medkit = add(makeMedkit());
         medkit->slotIndex = 1;
         player->items = {left, medkit, right};
         player->health = c.health;
         FakeConsole console;
 
-        useItem(u"используй аптечку");  // the one in the lowest slot that holds a medkit
+        useItem(world, u"используй аптечку");  // the one in the lowest slot that holds a medkit
         EXPECT_EQ(console.output(), std::string(kClear) + "Ты восстановил " +
                                         std::to_string(c.gained) + " единиц здоровья.\n" + kWait);
         EXPECT_EQ(player->health, c.healed);
         EXPECT_EQ(player->items[0], left);
         EXPECT_EQ(player->items[1], nullptr);
         EXPECT_EQ(player->items[2], right);
-        delete left;
-        delete right;
         player->items = {};
     }
 }
@@ -213,8 +211,8 @@ TEST_F(UseItem, MedkitHealsUpToTheStartingHealthAndIsUsedUp)
 // medkit behind in its real slot, to be used (and freed) again.
 TEST_F(UseItem, AStaleSlotIndexEmptiesOnlyTheSlotThatHoldsTheMedkit)
 {
-    Item* used = makeMedkit();
-    Item* other = makeMedkit();
+    Item* used = add(makeMedkit());
+    Item* other = add(makeMedkit());
     used->slotIndex = 2;
     other->slotIndex = 2;
     player->items[0] = used;
@@ -222,21 +220,21 @@ TEST_F(UseItem, AStaleSlotIndexEmptiesOnlyTheSlotThatHoldsTheMedkit)
     player->health = 30;
     FakeConsole console;
 
-    useItem(u"используй аптечку");
+    useItem(world, u"используй аптечку");
     EXPECT_EQ(player->items[0], nullptr);
     EXPECT_EQ(player->items[2], other);
     EXPECT_EQ(player->health, 50);
-    useItem(u"используй аптечку");
+    useItem(world, u"используй аптечку");
     EXPECT_EQ(player->items[2], nullptr);
     EXPECT_EQ(player->health, 60);
 }
 
 TEST_F(UseItem, MedkitAtFullHealthIsKeptAfterTwoWaits)
 {
-    Item* medkit = makeMedkit();
+    Item* medkit = add(makeMedkit());
     player->items[0] = medkit;
     FakeConsole console;
-    useItem(u"примени аптечку");
+    useItem(world, u"примени аптечку");
     EXPECT_EQ(console.output(), std::string(kClear) + "У тебя и так здоровье дай Бог каждому.\n" +
                                     kWait + kWait);
     EXPECT_EQ(player->items[0], medkit);
@@ -245,9 +243,9 @@ TEST_F(UseItem, MedkitAtFullHealthIsKeptAfterTwoWaits)
 
 TEST_F(UseItem, NamesOnlyHeldItems)
 {
-    room->items[0] = makeMedkit();
+    room->items[0] = add(makeMedkit());
     FakeConsole console;
-    useItem(u"используй аптечку");
+    useItem(world, u"используй аптечку");
     EXPECT_EQ(console.output(), "У тебя этого нет.\n");
 }
 
@@ -255,45 +253,45 @@ using UseKey = WorldTest;
 
 TEST_F(UseKey, FitsNoDoorButTheWestCellFromTheCorridorInFrontOfIt)
 {
-    Item* medkit = makeMedkit();
-    Item* key = makeKey();
-    player->items[0] = medkit;
-    player->items[1] = key;
+    Item* medkit = world->adopt(makeMedkit());
+    Item* key = world->adopt(makeKey());
+    world->player->items[0] = medkit;
+    world->player->items[1] = key;
     FakeConsole console;
 
-    for (Room* elsewhere : {startingCell, lowerCorridor1, lockedCell, lowerCorridor3}) {
-        player->room = elsewhere;
-        useItem(u"используй ключ");
+    for (Room* elsewhere : {world->startingCell, world->lowerCorridor1, world->lockedCell, world->lowerCorridor3}) {
+        world->player->room = elsewhere;
+        useItem(*world, u"используй ключ");
     }
     EXPECT_EQ(console.output(), "Ключ не подходит ни к одной здешней двери.\n"
                                 "Ключ не подходит ни к одной здешней двери.\n"
                                 "Ключ не подходит ни к одной здешней двери.\n"
                                 "Ключ не подходит ни к одной здешней двери.\n");
-    EXPECT_EQ(player->items[1], key);
-    EXPECT_FALSE(lockedCell->isOpen);
+    EXPECT_EQ(world->player->items[1], key);
+    EXPECT_FALSE(world->lockedCell->isOpen);
 
     console.clearOutput();
-    player->room = lowerCorridor2;
-    useItem(u"используй ключ");
+    world->player->room = world->lowerCorridor2;
+    useItem(*world, u"используй ключ");
     EXPECT_EQ(console.output(),
               "Ты отпёр дверь камеры. Ключ тебе больше не нужен, и ты его выбрасываешь.\n");
-    EXPECT_TRUE(lockedCell->isOpen);
-    EXPECT_EQ(player->items[0], medkit);
-    EXPECT_EQ(player->items[1], nullptr);
+    EXPECT_TRUE(world->lockedCell->isOpen);
+    EXPECT_EQ(world->player->items[0], medkit);
+    EXPECT_EQ(world->player->items[1], nullptr);
 }
 
 TEST_F(UseKey, ALineNamingKeyAndMedkitUsesTheLowerSlot)
 {
-    player->room = lowerCorridor2;
-    player->health = 40;
-    Item* medkit = makeMedkit();
-    player->items[0] = makeKey();
-    player->items[2] = medkit;
+    world->player->room = world->lowerCorridor2;
+    world->player->health = 40;
+    Item* medkit = world->adopt(makeMedkit());
+    world->player->items[0] = world->adopt(makeKey());
+    world->player->items[2] = medkit;
     FakeConsole console;
-    useItem(u"используй ключ и аптечку");
-    EXPECT_TRUE(lockedCell->isOpen);
-    EXPECT_EQ(player->items[2], medkit);
-    EXPECT_EQ(player->health, 40);
+    useItem(*world, u"используй ключ и аптечку");
+    EXPECT_TRUE(world->lockedCell->isOpen);
+    EXPECT_EQ(world->player->items[2], medkit);
+    EXPECT_EQ(world->player->health, 40);
 }
 
 }  // namespace

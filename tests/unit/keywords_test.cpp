@@ -39,13 +39,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ContainsAny, TrueWhenAnyKeywordOccurs)
 {
-    EXPECT_TRUE(containsAny(u"иди назад", u"юг", u"назад"));
-    EXPECT_TRUE(containsAny(u"иди вниз", u"юг", u"назад", u"вниз"));
-    EXPECT_TRUE(containsAny(u"иди вперед", u"север", u"верх", u"вперёд", u"вперед"));
-    EXPECT_TRUE(containsAny(u"иди на север", u"север", u"верх", u"вперёд", u"вперед"));
-    EXPECT_FALSE(containsAny(u"иди домой", u"юг", u"назад"));
-    EXPECT_FALSE(containsAny(u"иди домой", u"юг", u"вниз", u"назад"));
-    EXPECT_FALSE(containsAny(u"иди Север", u"север", u"верх", u"вперёд", u"вперед"));
+    EXPECT_TRUE(containsAny(u"иди назад", {u"юг", u"назад"}));
+    EXPECT_TRUE(containsAny(u"иди вниз", {u"юг", u"назад", u"вниз"}));
+    EXPECT_TRUE(containsAny(u"иди вперед", {u"север", u"верх", u"вперёд", u"вперед"}));
+    EXPECT_TRUE(containsAny(u"иди на север", {u"север", u"верх", u"вперёд", u"вперед"}));
+    EXPECT_TRUE(containsAny(u"пятый", {u"а", u"б", u"в", u"г", u"ы"}));  // any number of them
+    EXPECT_FALSE(containsAny(u"иди домой", {u"юг", u"назад"}));
+    EXPECT_FALSE(containsAny(u"иди домой", {u"юг", u"вниз", u"назад"}));
+    EXPECT_FALSE(containsAny(u"иди Север", {u"север", u"верх", u"вперёд", u"вперед"}));
+    EXPECT_FALSE(containsAny(u"иди", {}));  // no keyword, no match
 }
 
 }  // namespace

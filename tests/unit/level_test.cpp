@@ -3,36 +3,29 @@
 #include <string>
 #include <vector>
 
-#include "combat/creature.h"
-#include "combat/weapon.h"
-#include "items/item.h"
+#include "game_fixture.h"
 #include "items/item_use.h"
-#include "shell/game.h"
 #include "world/level.h"
-#include "world/room.h"
-#include "world_teardown.h"
 
-namespace tyurma {
+namespace tyurma::test {
 namespace {
 
-class Level : public ::testing::Test {
+class Level : public WorldTest {
 protected:
-    void SetUp() override { buildWorld(); }
-    void TearDown() override { test::destroyWorld(); }
 
     struct Named {
         Room* room;
         const char* name;
     };
 
-    static std::vector<Named> allRooms()
+    std::vector<Named> allRooms() const
     {
-        return {{lowerCorridor1, "lowerCorridor1"}, {lowerCorridor2, "lowerCorridor2"},
-                {lowerCorridor3, "lowerCorridor3"}, {lowerCorridor4, "lowerCorridor4"},
-                {lockedCell, "lockedCell"},         {startingCell, "startingCell"},
-                {darkCell, "darkCell"},             {upperCorridor2, "upperCorridor2"},
-                {upperCorridor1, "upperCorridor1"}, {upperCorridor3, "upperCorridor3"},
-                {tortureRoom, "tortureRoom"},       {exitRoom, "exitRoom"}};
+        return {{world->lowerCorridor1, "lowerCorridor1"}, {world->lowerCorridor2, "lowerCorridor2"},
+                {world->lowerCorridor3, "lowerCorridor3"}, {world->lowerCorridor4, "lowerCorridor4"},
+                {world->lockedCell, "lockedCell"},         {world->startingCell, "startingCell"},
+                {world->darkCell, "darkCell"},             {world->upperCorridor2, "upperCorridor2"},
+                {world->upperCorridor1, "upperCorridor1"}, {world->upperCorridor3, "upperCorridor3"},
+                {world->tortureRoom, "tortureRoom"},       {world->exitRoom, "exitRoom"}};
     }
 };
 
@@ -46,18 +39,18 @@ TEST_F(Level, PassagesLinkTheFloorAsDrawn)
         Room* west;
     };
     const Links expected[] = {
-        {lowerCorridor1, nullptr, nullptr, lowerCorridor2, nullptr},
-        {lowerCorridor2, nullptr, lockedCell, lowerCorridor3, lowerCorridor1},
-        {lowerCorridor3, nullptr, startingCell, lowerCorridor4, lowerCorridor2},
-        {lowerCorridor4, upperCorridor2, darkCell, nullptr, lowerCorridor3},
-        {lockedCell, lowerCorridor2, nullptr, nullptr, nullptr},
-        {startingCell, lowerCorridor3, nullptr, nullptr, nullptr},
-        {darkCell, lowerCorridor4, nullptr, nullptr, nullptr},
-        {upperCorridor2, nullptr, lowerCorridor4, upperCorridor3, upperCorridor1},
-        {upperCorridor1, nullptr, tortureRoom, upperCorridor2, nullptr},
-        {upperCorridor3, nullptr, exitRoom, nullptr, upperCorridor2},
-        {tortureRoom, upperCorridor1, nullptr, nullptr, nullptr},
-        {exitRoom, upperCorridor3, nullptr, nullptr, nullptr},
+        {world->lowerCorridor1, nullptr, nullptr, world->lowerCorridor2, nullptr},
+        {world->lowerCorridor2, nullptr, world->lockedCell, world->lowerCorridor3, world->lowerCorridor1},
+        {world->lowerCorridor3, nullptr, world->startingCell, world->lowerCorridor4, world->lowerCorridor2},
+        {world->lowerCorridor4, world->upperCorridor2, world->darkCell, nullptr, world->lowerCorridor3},
+        {world->lockedCell, world->lowerCorridor2, nullptr, nullptr, nullptr},
+        {world->startingCell, world->lowerCorridor3, nullptr, nullptr, nullptr},
+        {world->darkCell, world->lowerCorridor4, nullptr, nullptr, nullptr},
+        {world->upperCorridor2, nullptr, world->lowerCorridor4, world->upperCorridor3, world->upperCorridor1},
+        {world->upperCorridor1, nullptr, world->tortureRoom, world->upperCorridor2, nullptr},
+        {world->upperCorridor3, nullptr, world->exitRoom, nullptr, world->upperCorridor2},
+        {world->tortureRoom, world->upperCorridor1, nullptr, nullptr, nullptr},
+        {world->exitRoom, world->upperCorridor3, nullptr, nullptr, nullptr},
     };
     for (const Links& l : expected) {
         SCOPED_TRACE(::testing::Message() << "row " << (&l - expected) + 1);
@@ -100,10 +93,10 @@ TEST_F(Level, EveryPictureIsThePlanWithOneMarkedLine)
         std::size_t length;
     };
     const Picture pictures[] = {
-        {lowerCorridor1, 7, 496}, {lowerCorridor2, 7, 502}, {lowerCorridor3, 7, 492},
-        {lowerCorridor4, 7, 488}, {startingCell, 9, 492},   {darkCell, 9, 492},
-        {upperCorridor2, 2, 492}, {upperCorridor1, 2, 494}, {upperCorridor3, 2, 492},
-        {tortureRoom, 4, 496},    {exitRoom, 5, 492},
+        {world->lowerCorridor1, 7, 496}, {world->lowerCorridor2, 7, 502}, {world->lowerCorridor3, 7, 492},
+        {world->lowerCorridor4, 7, 488}, {world->startingCell, 9, 492},   {world->darkCell, 9, 492},
+        {world->upperCorridor2, 2, 492}, {world->upperCorridor1, 2, 494}, {world->upperCorridor3, 2, 492},
+        {world->tortureRoom, 4, 496},    {world->exitRoom, 5, 492},
     };
     const std::u16string marker = u"ТЫ ЗДЕСЬ";
     for (const Picture& p : pictures) {
@@ -131,25 +124,25 @@ TEST_F(Level, EveryPictureIsThePlanWithOneMarkedLine)
             }
         }
     }
-    EXPECT_TRUE(lockedCell->mapPicture.empty());
-    EXPECT_TRUE(lockedCell->name.empty());
-    EXPECT_TRUE(lockedCell->description.empty());
+    EXPECT_TRUE(world->lockedCell->mapPicture.empty());
+    EXPECT_TRUE(world->lockedCell->name.empty());
+    EXPECT_TRUE(world->lockedCell->description.empty());
 }
 
 TEST_F(Level, OnlyTheWestCellIsLocked)
 {
     for (const Named& r : allRooms()) {
-        EXPECT_EQ(r.room->isOpen, r.room != lockedCell) << r.name;
+        EXPECT_EQ(r.room->isOpen, r.room != world->lockedCell) << r.name;
     }
 }
 
 TEST_F(Level, EnemiesStandInTheirRoomsAndNameTheirCorpses)
 {
     for (const Named& r : allRooms()) {
-        Creature* expected = r.room == startingCell     ? zombieCellmate
-                             : r.room == lowerCorridor3 ? patrolGuard
-                             : r.room == upperCorridor1 ? dozingGuard
-                             : r.room == upperCorridor3 ? doorGuard
+        Creature* expected = r.room == world->startingCell     ? world->zombieCellmate
+                             : r.room == world->lowerCorridor3 ? world->patrolGuard
+                             : r.room == world->upperCorridor1 ? world->dozingGuard
+                             : r.room == world->upperCorridor3 ? world->doorGuard
                                                         : nullptr;
         EXPECT_EQ(r.room->occupant, expected) << r.name;
         if (expected) {
@@ -159,57 +152,57 @@ TEST_F(Level, EnemiesStandInTheirRoomsAndNameTheirCorpses)
             EXPECT_TRUE(r.room->corpseName.empty()) << r.name;
         }
     }
-    EXPECT_EQ(startingCell->corpseName, u"Зомби-сокамерник");
-    EXPECT_EQ(upperCorridor3->corpseName, u"Охранник");
+    EXPECT_EQ(world->startingCell->corpseName, u"Зомби-сокамерник");
+    EXPECT_EQ(world->upperCorridor3->corpseName, u"Охранник");
 }
 
 TEST_F(Level, ItemsLieInSlotZeroOfTheirRooms)
 {
     for (const Named& r : allRooms()) {
-        Item* expected = r.room == tortureRoom      ? cellKey
-                         : r.room == darkCell       ? cellMedkit
-                         : r.room == upperCorridor3 ? corridorMedkit
+        Item* expected = r.room == world->tortureRoom      ? world->cellKey
+                         : r.room == world->darkCell       ? world->cellMedkit
+                         : r.room == world->upperCorridor3 ? world->corridorMedkit
                                                     : nullptr;
         EXPECT_EQ(r.room->items[0], expected) << r.name;
         EXPECT_EQ(r.room->items[1], nullptr) << r.name;
         EXPECT_EQ(r.room->items[2], nullptr) << r.name;
     }
-    EXPECT_EQ(cellKey->use, useKey);
-    EXPECT_EQ(cellMedkit->use, useMedkit);
-    EXPECT_EQ(corridorMedkit->use, useMedkit);
+    EXPECT_EQ(world->cellKey->use, useKey);
+    EXPECT_EQ(world->cellMedkit->use, useMedkit);
+    EXPECT_EQ(world->corridorMedkit->use, useMedkit);
 }
 
 TEST_F(Level, CastIsArmedAsIssued)
 {
-    EXPECT_EQ(zombieCellmate->weapons[0], fists);
-    EXPECT_EQ(zombieCellmate->weapons[1], shiv);
-    EXPECT_EQ(zombieCellmate->currentWeapon, shiv);
+    EXPECT_EQ(world->zombieCellmate->weapons[0], world->fists);
+    EXPECT_EQ(world->zombieCellmate->weapons[1], world->shiv);
+    EXPECT_EQ(world->zombieCellmate->currentWeapon, world->shiv);
     for (int slot = 2; slot < weaponSlotCount; ++slot) {
-        EXPECT_EQ(zombieCellmate->weapons[slot], nullptr);
+        EXPECT_EQ(world->zombieCellmate->weapons[slot], nullptr);
     }
-    const Creature* guards[] = {patrolGuard, dozingGuard, doorGuard};
-    Weapon* pistols[] = {patrolParabellum, dozingParabellum, doorParabellum};
+    const Creature* guards[] = {world->patrolGuard, world->dozingGuard, world->doorGuard};
+    Weapon* pistols[] = {world->patrolParabellum, world->dozingParabellum, world->doorParabellum};
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(guards[i]->weapons[0], fists);
+        EXPECT_EQ(guards[i]->weapons[0], world->fists);
         EXPECT_EQ(guards[i]->weapons[1], nullptr);
         EXPECT_EQ(guards[i]->weapons[2], pistols[i]);
         EXPECT_EQ(guards[i]->currentWeapon, pistols[i]);
         EXPECT_EQ(pistols[i]->ammo, 10);
     }
-    EXPECT_EQ(patrolParabellum->actionLabel, u"Выстрелить из парабеллума");
-    EXPECT_TRUE(dozingParabellum->actionLabel.empty());
+    EXPECT_EQ(world->patrolParabellum->actionLabel, u"Выстрелить из парабеллума");
+    EXPECT_TRUE(world->dozingParabellum->actionLabel.empty());
 
-    EXPECT_EQ(player->health, 60);
-    EXPECT_EQ(player->room, startingCell);
-    EXPECT_EQ(player->currentWeapon, fists);
-    EXPECT_EQ(player->weapons[0], fists);
+    EXPECT_EQ(world->player->health, 60);
+    EXPECT_EQ(world->player->room, world->startingCell);
+    EXPECT_EQ(world->player->currentWeapon, world->fists);
+    EXPECT_EQ(world->player->weapons[0], world->fists);
     for (int slot = 1; slot < weaponSlotCount; ++slot) {
-        EXPECT_EQ(player->weapons[slot], nullptr);
+        EXPECT_EQ(world->player->weapons[slot], nullptr);
     }
-    for (Item* item : player->items) {
+    for (Item* item : world->player->items) {
         EXPECT_EQ(item, nullptr);
     }
 }
 
 }  // namespace
-}  // namespace tyurma
+}  // namespace tyurma::test

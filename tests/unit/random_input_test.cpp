@@ -5,11 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "combat/attacks.h"
 #include "fake_console.h"
+#include "game_fixture.h"
 #include "shell/console.h"
 #include "shell/game.h"
-#include "world_teardown.h"
 
 namespace tyurma::test {
 namespace {
@@ -38,13 +37,10 @@ std::string randomInput(std::mt19937& rng)
 // itself once its input has run out.
 std::string play(const std::string& input)
 {
-    randomState = 1;
-    buildWorld();
+    const auto world = builtWorld();
     FakeConsole console(input);
-    EXPECT_THROW(runCommandLoop(), ProgramExit);
-    std::string out = console.output();
-    destroyWorld();
-    return out;
+    EXPECT_THROW(runCommandLoop(*world), ProgramExit);
+    return console.output();
 }
 
 // Nothing of one game may reach into another: replayed later, after other

@@ -1,8 +1,8 @@
-#include "world/room.h"
+#include "state/room.h"
 
 #include <utility>
 
-#include "combat/creature.h"
+#include "state/creature.h"
 
 namespace tyurma {
 

@@ -1,0 +1,134 @@
+#pragma once
+
+// Everything the game knows, in one object: the rooms and their passages,
+// the cast, the weapons and the items, the player and the random source.
+// The World owns every object it holds; the named members and the pointers
+// between objects are handles that own nothing. An object leaves the game
+// only through destroy, which first clears every handle to it.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "state/creature.h"
+#include "state/item.h"
+#include "state/room.h"
+#include "state/weapon.h"
+
+namespace tyurma {
+
+// The game's one source of chance: never seeded, so the same typed input
+// plays every fight of a run out the same way.
+struct RandomSource {
+    std::uint32_t state = 1;
+};
+
+struct World {
+    // An empty world: nothing but the random source at its start. buildWorld
+    // fills it as the game starts; a test may lay in only what it needs.
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // Takes the object into the World's keeping; the result is a handle.
+    Room* adopt(std::unique_ptr<Room> room);
+    Creature* adopt(std::unique_ptr<Creature> creature);
+    Weapon* adopt(std::unique_ptr<Weapon> weapon);
+    Item* adopt(std::unique_ptr<Item> item);
+
+    // Clears every handle to the object (named members, slots, hands,
+    // occupants), then frees it. A creature takes with it the weapons that
+    // no other creature holds; the shared fists always stay.
+    void destroy(Creature* creature);
+    void destroy(Weapon* weapon);
+    void destroy(Item* item);
+
+    // Calls visit(handle) with a reference to every handle of the World,
+    // each of type Room*&, Creature*&, Weapon*& or Item*&.
+    template <typename Visit>
+    void forEachHandle(Visit&& visit);
+
+    // Shared by every creature in weapon slot 0; made before anything else
+    // of the game and never destroyed.
+    Weapon* fists = nullptr;
+    // The weapons the enemies carry.
+    Weapon* shiv = nullptr;
+    Weapon* patrolParabellum = nullptr;
+    Weapon* dozingParabellum = nullptr;
+    Weapon* doorParabellum = nullptr;
+
+    Creature* zombieCellmate = nullptr;
+    Creature* patrolGuard = nullptr;
+    Creature* dozingGuard = nullptr;
+    Creature* doorGuard = nullptr;
+    Creature* player = nullptr;
+
+    // The prison floor: a lower corridor of four squares above three cells,
+    // stairs up to an upper corridor of three squares, the torture room below
+    // its west end and the exit room below its east end.
+    Room* lowerCorridor1 = nullptr;
+    Room* lowerCorridor2 = nullptr;  // in front of the locked cell
+    Room* lowerCorridor3 = nullptr;
+    Room* lowerCorridor4 = nullptr;  // foot of the stairs
+    Room* lockedCell = nullptr;
+    Room* startingCell = nullptr;
+    Room* darkCell = nullptr;
+    Room* upperCorridor2 = nullptr;  // head of the stairs
+    Room* upperCorridor1 = nullptr;
+    Room* upperCorridor3 = nullptr;
+    Room* tortureRoom = nullptr;
+    Room* exitRoom = nullptr;
+
+    Item* cellKey = nullptr;
+    Item* cellMedkit = nullptr;
+    Item* corridorMedkit = nullptr;
+
+    RandomSource random;
+
+    // What the World keeps; everything else refers into these.
+    std::vector<std::unique_ptr<Room>> rooms;
+    std::vector<std::unique_ptr<Creature>> creatures;
+    std::vector<std::unique_ptr<Weapon>> weapons;
+    std::vector<std::unique_ptr<Item>> items;
+};
+
+template <typename Visit>
+void World::forEachHandle(Visit&& visit)
+{
+    for (Weapon** w : {&fists, &shiv, &patrolParabellum, &dozingParabellum, &doorParabellum}) {
+        visit(*w);
+    }
+    for (Creature** c : {&zombieCellmate, &patrolGuard, &dozingGuard, &doorGuard, &player}) {
+        visit(*c);
+    }
+    for (Room** r : {&lowerCorridor1, &lowerCorridor2, &lowerCorridor3, &lowerCorridor4,
+                     &lockedCell, &startingCell, &darkCell, &upperCorridor2, &upperCorridor1,
+                     &upperCorridor3, &tortureRoom, &exitRoom}) {
+        visit(*r);
+    }
+    for (Item** i : {&cellKey, &cellMedkit, &corridorMedkit}) {
+        visit(*i);
+    }
+    for (const auto& room : rooms) {
+        visit(room->occupant);
+        for (Item*& item : room->items) {
+            visit(item);
+        }
+        for (Room** exit : {&room->north, &room->south, &room->east, &room->west}) {
+            visit(*exit);
+        }
+    }
+    for (const auto& creature : creatures) {
+        for (Weapon*& weapon : creature->weapons) {
+            visit(weapon);
+        }
+        visit(creature->currentWeapon);
+        for (Item*& item : creature->items) {
+            visit(item);
+        }
+        visit(creature->room);
+    }
+}
+
+}  // namespace tyurma

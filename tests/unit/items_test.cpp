@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
 
 #include "game_fixture.h"
 #include "items/item_commands.h"
 #include "items/item_use.h"
+#include "world/scene.h"
 
 namespace tyurma::test {
 namespace {
@@ -62,6 +64,31 @@ TEST_F(TakeItem, RefusesWhenTheInventoryIsFull)
               scene("Здесь лежит аптечка.\n") + "У тебя нет места в инвентаре.\n");
     EXPECT_EQ(player->items, held);
     EXPECT_EQ(room->items[0], onFloor);
+}
+
+TEST_F(TakeItem, FillsAllThreeSlotsAndThenRefuses)
+{
+    Item* key = add(makeKey());
+    Item* first = add(makeMedkit());
+    Item* second = add(makeMedkit());
+    room->items = {key, first, second};
+    FakeConsole console;
+
+    takeItem(world, u"возьми ключ");
+    takeItem(world, u"возьми аптечку");
+    takeItem(world, u"возьми аптечку");
+    EXPECT_EQ(player->items, (std::array<Item*, 3>{key, first, second}));
+    EXPECT_EQ(key->slotIndex, 0);
+    EXPECT_EQ(first->slotIndex, 1);
+    EXPECT_EQ(second->slotIndex, 2);
+    EXPECT_EQ(room->items, (std::array<Item*, 3>{}));
+
+    Item* lamp = add(makeLamp());
+    room->items[1] = lamp;
+    console.clearOutput();
+    takeItem(world, u"возьми фонарь");
+    EXPECT_EQ(console.output(), scene("Здесь лежит фонарь.\n") + "У тебя нет места в инвентаре.\n");
+    EXPECT_EQ(room->items[1], lamp);
 }
 
 TEST_F(TakeItem, SaysNothingForAHeldKeyOrMedkitThatIsNotOnTheFloor)
@@ -247,6 +274,39 @@ TEST_F(UseItem, NamesOnlyHeldItems)
     FakeConsole console;
     useItem(world, u"используй аптечку");
     EXPECT_EQ(console.output(), "У тебя этого нет.\n");
+}
+
+// Both medkits of the floor in one room: the player carries the dark cell's
+// to the corridor where the other lies.
+using BothMedkits = WorldTest;
+
+TEST_F(BothMedkits, AreShownDescribedAndTakenOneByOne)
+{
+    removeOccupant(world->upperCorridor3);
+    world->darkCell->items[0] = nullptr;
+    world->player->items[0] = world->cellMedkit;
+    world->player->room = world->upperCorridor3;
+    FakeConsole console;
+
+    dropItem(*world, u"брось аптечку");
+    EXPECT_EQ(world->upperCorridor3->items,
+              (std::array<Item*, 3>{world->corridorMedkit, world->cellMedkit, nullptr}));
+    console.clearOutput();
+    showScene(*world);
+    EXPECT_TRUE(console.output().ends_with("Лампа на стене постоянно искрит и мигает.\n"
+                                           "Здесь лежит труп: Охранник\n"
+                                           "Здесь лежит аптечка.\nЗдесь лежит аптечка.\n"))
+        << console.output();
+
+    console.clearOutput();
+    lookAtItem(*world, u"осмотри аптечку");
+    EXPECT_EQ(console.output(), "Здесь эта вещь ценнее денег.\n");
+
+    takeItem(*world, u"возьми аптечку");
+    EXPECT_EQ(world->player->items[0], world->corridorMedkit);
+    console.clearOutput();
+    lookAtItem(*world, u"осмотри аптечку");
+    EXPECT_EQ(console.output(), "Здесь эта вещь ценнее денег.\nЗдесь эта вещь ценнее денег.\n");
 }
 
 using UseKey = WorldTest;

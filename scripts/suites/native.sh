@@ -7,4 +7,11 @@ jobs=$(nproc)
 
 cmake -S . -B build/native -DTYURMA_BUILD_TESTS=ON -DTYURMA_REQUIRE_TESTS=ON
 cmake --build build/native --parallel "$jobs"
-ctest --test-dir build/native --output-on-failure --parallel "$jobs"
+# A test that runs away fails fast instead of eating the machine: no test
+# process may map more than 4 GiB, and the log keeps at most 64 KiB of what a
+# failing test wrote (its end, where the failure is).
+(
+    ulimit -v $((4 * 1024 * 1024))
+    ctest --test-dir build/native --output-on-failure --parallel "$jobs" \
+        --test-output-size-failed 65536 --test-output-size-passed 4096
+)

@@ -35,9 +35,19 @@ void FakeConsole::clearOutput()
 
 void FakeConsole::init() {}
 
+void FakeConsole::record(std::string_view bytes)
+{
+    if (output_.size() + bytes.size() > maxOutput) {
+        throw RunawayOutput{};
+    }
+    output_ += bytes;
+}
+
 void FakeConsole::write(std::u16string_view text)
 {
-    utf8::append(output_, text);
+    std::string bytes;
+    utf8::append(bytes, text);
+    record(bytes);
 }
 
 void FakeConsole::flush() {}
@@ -49,14 +59,14 @@ int FakeConsole::readUnit()
 
 void FakeConsole::clearScreen()
 {
-    output_ += kClear;
+    record(kClear);
 }
 
 // Input from a file is not a keyboard: the real game shows the notice and
 // goes on without reading, so nothing is read here either.
 void FakeConsole::waitForKey()
 {
-    output_ += kWait;
+    record(kWait);
 }
 
 void FakeConsole::writeError(std::u16string_view text)

@@ -5,6 +5,7 @@
 // input redirected from a file, so scripted runs and unit tests agree.
 
 #include <cstddef>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -16,11 +17,22 @@ namespace tyurma::test {
 // Thrown by exitProgram, so that a test survives the end of the game.
 struct ProgramExit {};
 
+// Thrown once a game has written far more than any game of the tests
+// writes: a game that runs away (a loop that never reads again, or reads
+// the ended input over and over) fails at once instead of filling memory
+// and the test's log.
+struct RunawayOutput : std::length_error {
+    RunawayOutput() : std::length_error("the game wrote more than a fake console keeps") {}
+};
+
 inline constexpr char kClear[] = "\x1b[H\x1b[2J\x1b[3J";
 inline constexpr char kWait[] = "Нажми любую клавишу, чтобы продолжить...\n";
 
 class FakeConsole : public ConsoleDevice {
 public:
+    // The most bytes of output one fake console records.
+    static constexpr std::size_t maxOutput = std::size_t{8} << 20;
+
     // Routes the console operations here until destroyed.
     explicit FakeConsole(std::string inputUtf8 = {});
     ~FakeConsole() override;
@@ -40,6 +52,8 @@ public:
     [[noreturn]] void exitProgram() override;
 
 private:
+    void record(std::string_view bytes);
+
     std::string input_;
     std::size_t inputPos_ = 0;
     utf8::Decoder decoder_;

@@ -18,12 +18,11 @@ ensure_packages cmake g++ make
 rounds=${1:-60}
 runs=${2:-20}
 jobs=$(nproc)
-cases=tests/e2e/cases
 work=build/bench
 mkdir -p "$work"
 
-cat "$cases/opening.in" "$cases/patrol.in" "$cases/walkthrough.in" >"$work/walkthrough.in"
-cat "$cases/opening.out" "$cases/patrol.out" "$cases/walkthrough.out" >"$work/walkthrough.out"
+cmake -DCASE=walkthrough -DPART=input -DOUT="$work/walkthrough.in" -P tests/e2e/join_case.cmake
+cmake -DCASE=walkthrough -DPART=expected -DOUT="$work/walkthrough.out" -P tests/e2e/join_case.cmake
 
 variants=(shared static)
 declare -A games

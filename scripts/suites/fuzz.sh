@@ -22,16 +22,13 @@ cmake -S tests/fuzz -B build/fuzz \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
 cmake --build build/fuzz --parallel "$jobs" --target game_fuzzer
 
-# The seeds: every input file of the scripted games, and the longer games
-# they make when joined, as the cases join them.
-cases=tests/e2e/cases
+# The seeds: every input piece of the scripted games, and every game's
+# whole input as tests/e2e/cases.txt joins it.
 seeds=build/fuzz/seeds
 rm -rf "$seeds" build/fuzz/artifacts
 mkdir -p "$seeds" build/fuzz/corpus build/fuzz/artifacts
-cp "$cases"/*.in "$seeds"/
-cat "$cases"/opening.in "$cases"/patrol.in "$cases"/walkthrough.in >"$seeds"/whole_walkthrough
-cat "$cases"/opening.in "$cases"/patrol.in "$cases"/to_dark_cell.in "$cases"/medkit.in >"$seeds"/whole_medkit
-cat "$cases"/opening.in "$cases"/death.in >"$seeds"/whole_death
+cp tests/e2e/cases/*.in "$seeds"/
+cmake -DPART=input -DOUT="$seeds" -P tests/e2e/join_case.cmake
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

@@ -12,18 +12,19 @@ done
 cmake -S . -B build/memcheck -DCMAKE_BUILD_TYPE=Debug -DTYURMA_BUILD_TESTS=OFF
 cmake --build build/memcheck --parallel "$jobs" --target tyurma
 
-cases=tests/e2e/cases
 work=build/memcheck/run
 mkdir -p "$work"
-cat "$cases"/opening.in "$cases"/patrol.in "$cases"/walkthrough.in >"$work/walkthrough.in"
-cat "$cases"/opening.out "$cases"/patrol.out "$cases"/walkthrough.out >"$work/walkthrough.expected"
+for part in input expected; do
+    cmake -DCASE=walkthrough -DPART=$part -DOUT="$work/walkthrough.$part" -P tests/e2e/join_case.cmake
+done
 
+# A game that runs away under Valgrind is stopped rather than waited for.
 status=0
-valgrind --tool=memcheck --error-exitcode=1 --leak-check=full \
+timeout 600 valgrind --tool=memcheck --error-exitcode=1 --leak-check=full \
     --errors-for-leak-kinds=definite,indirect --track-origins=yes \
     --log-file="$work/valgrind.log" \
-    build/memcheck/tyurma <"$work/walkthrough.in" >"$work/walkthrough.out" 2>"$work/stderr" || status=$?
-cat "$work/valgrind.log"
+    build/memcheck/tyurma <"$work/walkthrough.input" >"$work/walkthrough.out" 2>"$work/stderr" || status=$?
+head -c 65536 "$work/valgrind.log"
 
 failed=0
 if [ "$status" -ne 0 ]; then
@@ -32,7 +33,7 @@ if [ "$status" -ne 0 ]; then
 fi
 if [ -s "$work/stderr" ]; then
     echo "memcheck: the game wrote to standard error:"
-    cat "$work/stderr"
+    head -c 65536 "$work/stderr"
     failed=1
 fi
 if ! cmp "$work/walkthrough.expected" "$work/walkthrough.out"; then

@@ -1,43 +1,52 @@
-# Scripted games. Most open with the won fight against the cellmate
-# (opening.*); the patrol guard outside the cell is beaten with the shiv
-# (patrol.*). eof.out is the line end written when the input runs out at
-# the prompt.
-add_game_case(opening
-  INPUT opening.in
-  OUTPUT opening.out eof.out)
-add_game_case(fight_eof
-  INPUT fight_eof.in
-  OUTPUT fight_eof.out)
-add_game_case(fight_menu_errors
-  INPUT fight_menu_errors.in
-  OUTPUT fight_menu_errors.out eof.out)
-add_game_case(fallback
-  INPUT opening.in fallback.in
-  OUTPUT opening.out fallback.out)
-add_game_case(help
-  INPUT opening.in help.in
-  OUTPUT opening.out help.out)
-add_game_case(dead_end
-  INPUT opening.in dead_end.in
-  OUTPUT opening.out dead_end.out)
-add_game_case(locked_door
-  INPUT opening.in patrol.in locked_door.in
-  OUTPUT opening.out patrol.out locked_door.out)
-add_game_case(take_drop_look
-  INPUT opening.in patrol.in to_dark_cell.in take_drop_look.in
-  OUTPUT opening.out patrol.out to_dark_cell.out take_drop_look.out)
-add_game_case(medkit
-  INPUT opening.in patrol.in to_dark_cell.in medkit.in
-  OUTPUT opening.out patrol.out to_dark_cell.out medkit.out)
-add_game_case(crlf_and_bad_bytes
-  INPUT crlf_opening.in crlf_rest.in
-  OUTPUT opening.out crlf_rest.out)
-# Kicks only: the patrol guard falls, the dozing guard wins.
-add_game_case(death
-  INPUT opening.in death.in
-  OUTPUT opening.out death.out)
-# The whole floor: the dark cell's medkit, the key from the torture room,
-# the west cell opened, the medkit used in the last fight, the exit room.
-add_game_case(walkthrough
-  INPUT opening.in patrol.in walkthrough.in
-  OUTPUT opening.out patrol.out walkthrough.out)
+# Reads the list of scripted games, cases.txt, for CMake:
+#
+#   game_cases                   the names, in the order of the list
+#   game_case_<name>_input       the input pieces, as full paths
+#   game_case_<name>_expected    the expected output pieces, as full paths
+#
+# and join_pieces(OUT piece...), which joins pieces into one file.
+
+set(game_cases_dir "${CMAKE_CURRENT_LIST_DIR}/cases")
+set(game_cases_list "${CMAKE_CURRENT_LIST_DIR}/cases.txt")
+
+function(read_game_cases)
+  file(STRINGS "${game_cases_list}" lines ENCODING UTF-8)
+  set(names "")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^[ \t]*(#|$)")
+      continue()
+    endif()
+    separate_arguments(words UNIX_COMMAND "${line}")
+    list(POP_FRONT words name)
+    list(FIND words "->" arrow)
+    if(NOT name MATCHES "^[A-Za-z0-9_]+$" OR arrow LESS 1)
+      message(FATAL_ERROR "${game_cases_list}: not a game: ${line}")
+    endif()
+    list(SUBLIST words 0 ${arrow} input)
+    math(EXPR first_output "${arrow} + 1")
+    list(SUBLIST words ${first_output} -1 expected)
+    if(NOT expected)
+      message(FATAL_ERROR "${game_cases_list}: no expected output: ${line}")
+    endif()
+    if(name IN_LIST names)
+      message(FATAL_ERROR "${game_cases_list}: '${name}' is listed twice")
+    endif()
+    list(TRANSFORM input PREPEND "${game_cases_dir}/")
+    list(TRANSFORM expected PREPEND "${game_cases_dir}/")
+    list(APPEND names ${name})
+    set(game_case_${name}_input "${input}" PARENT_SCOPE)
+    set(game_case_${name}_expected "${expected}" PARENT_SCOPE)
+  endforeach()
+  set(game_cases "${names}" PARENT_SCOPE)
+endfunction()
+
+# The pieces one after another, byte for byte, into the file OUT.
+function(join_pieces out)
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E cat ${ARGN} OUTPUT_FILE "${out}"
+                  RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "cannot join ${ARGN}")
+  endif()
+endfunction()
+
+read_game_cases()

@@ -1,11 +1,22 @@
 # Plays one scripted game: the inputs, joined, are the game's standard input;
 # the expected files, joined, must equal its standard output byte for byte.
 # The game must end by itself with the expected status and write nothing to
-# standard error.
+# standard error. The game is one of cases.txt (CASE), or its pieces are
+# named directly (INPUTS and EXPECTED).
 #
+#   cmake -DGAME=... -DNAME=... -DWORK=... -DCASE=opening [-DSTATUS=0] -P run_case.cmake
 #   cmake -DGAME=... -DNAME=... -DWORK=... -DINPUTS=a.in;b.in -DEXPECTED=a.out;b.out
 #         [-DSTATUS=0] -P run_case.cmake
 
+cmake_minimum_required(VERSION 3.20)
+include("${CMAKE_CURRENT_LIST_DIR}/cases.cmake")
+if(DEFINED CASE)
+  if(NOT CASE IN_LIST game_cases)
+    message(FATAL_ERROR "no scripted game '${CASE}' in ${game_cases_list}")
+  endif()
+  set(INPUTS "${game_case_${CASE}_input}")
+  set(EXPECTED "${game_case_${CASE}_expected}")
+endif()
 foreach(var GAME NAME WORK INPUTS EXPECTED)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "run_case.cmake needs -D${var}=...")
@@ -20,16 +31,8 @@ set(input "${WORK}/${NAME}.input")
 set(expected "${WORK}/${NAME}.expected")
 set(actual "${WORK}/${NAME}.actual")
 
-execute_process(COMMAND "${CMAKE_COMMAND}" -E cat ${INPUTS} OUTPUT_FILE "${input}"
-                RESULT_VARIABLE rc)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "cannot join the inputs ${INPUTS}")
-endif()
-execute_process(COMMAND "${CMAKE_COMMAND}" -E cat ${EXPECTED} OUTPUT_FILE "${expected}"
-                RESULT_VARIABLE rc)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "cannot join the expected outputs ${EXPECTED}")
-endif()
+join_pieces("${input}" ${INPUTS})
+join_pieces("${expected}" ${EXPECTED})
 
 execute_process(COMMAND "${GAME}"
                 INPUT_FILE "${input}"

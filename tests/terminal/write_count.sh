@@ -10,10 +10,9 @@ game=$1
 work=$2
 command -v strace >/dev/null || { echo "missing: strace" >&2; exit 1; }
 
-cases=tests/e2e/cases
 mkdir -p "$work"
-cat "$cases"/opening.in "$cases"/patrol.in "$cases"/walkthrough.in >"$work/walkthrough.in"
-cat "$cases"/opening.out "$cases"/patrol.out "$cases"/walkthrough.out >"$work/walkthrough.expected"
+cmake -DCASE=walkthrough -DPART=input -DOUT="$work/walkthrough.in" -P tests/e2e/join_case.cmake
+cmake -DCASE=walkthrough -DPART=expected -DOUT="$work/walkthrough.expected" -P tests/e2e/join_case.cmake
 strace -e trace=write -o "$work/writes.trace" "$game" <"$work/walkthrough.in" >"$work/walkthrough.out"
 cmp "$work/walkthrough.expected" "$work/walkthrough.out"
 

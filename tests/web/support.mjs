@@ -265,12 +265,20 @@ export function inputLines(names) {
 }
 
 // The scripted games of the native build, by name, with their input and
-// expected output files.
+// expected output files: tests/e2e/cases.txt, one game a line, "name
+// input... -> output...", "#" for a comment.
 export function gameCases() {
-  const text = readFileSync(join(root, 'tests/e2e/cases.cmake'), 'utf8');
+  const text = readFileSync(join(root, 'tests/e2e/cases.txt'), 'utf8');
   const cases = new Map();
-  for (const m of text.matchAll(/add_game_case\((\w+)\s+INPUT([^)]*?)OUTPUT([^)]*)\)/g)) {
-    cases.set(m[1], { inputs: m[2].trim().split(/\s+/), outputs: m[3].trim().split(/\s+/) });
+  for (const line of text.split('\n')) {
+    const words = line.trim().split(/\s+/).filter((w) => w !== '');
+    if (words.length === 0 || words[0].startsWith('#')) continue;
+    const [name, ...pieces] = words;
+    const arrow = pieces.indexOf('->');
+    if (arrow < 1 || arrow === pieces.length - 1 || cases.has(name)) {
+      throw new Error(`tests/e2e/cases.txt: not a game: ${line}`);
+    }
+    cases.set(name, { inputs: pieces.slice(0, arrow), outputs: pieces.slice(arrow + 1) });
   }
   return cases;
 }

@@ -7,7 +7,13 @@
 # writes it (UTF-8, LF, a clear as an escape sequence). The game must end by
 # itself with status 0 and write nothing to standard error.
 #
+#   run_case.sh WORK NAME - - [EMULATOR] GAME
+#       the game NAME of tests/e2e/cases.txt
 #   run_case.sh WORK NAME "a.in b.in" "a.out b.out" [EMULATOR] GAME
+#       a game of the pieces named
+#
+# The pieces are joined by tests/e2e/join_case.cmake, with the cmake named
+# in $CMAKE (default: cmake on the PATH).
 set -uo pipefail
 # The files are looked at byte by byte.
 export LC_ALL=C
@@ -24,13 +30,26 @@ raw=$work/$name.raw
 # LF to CR LF on the whole file, a last line without its line end included.
 crlf() { sed -z 's/\n/\r\n/g'; }
 
-# shellcheck disable=SC2086
-if ! cat $inputs | iconv -f UTF-8 -t CP866 | crlf >"$input"; then
+# join PART PIECES OUT: the input or the expected output, as the POSIX build
+# reads and writes it.
+join() {
+    local part=$1 pieces=$2 out=$3
+    local joiner=$(dirname "$0")/../e2e/join_case.cmake
+    if [ "$pieces" = - ]; then
+        "${CMAKE:-cmake}" -DCASE="$name" -DPART="$part" -DOUT="$out" -P "$joiner"
+    else
+        # shellcheck disable=SC2086
+        "${CMAKE:-cmake}" -DPIECES="$(printf '%s;' $pieces)" -DOUT="$out" -P "$joiner"
+    fi
+}
+
+if ! join input "$inputs" "$input.posix" ||
+    ! iconv -f UTF-8 -t CP866 <"$input.posix" | crlf >"$input"; then
     echo "the input of '$name' cannot be typed in code page 866" >&2
     exit 1
 fi
-# shellcheck disable=SC2086
-if ! cat $expected_parts | sed -z 's/\x1b\[H\x1b\[2J\x1b\[3J//g' | iconv -f UTF-8 -t CP866 | crlf >"$expected"; then
+if ! join expected "$expected_parts" "$expected.posix" ||
+    ! sed -z 's/\x1b\[H\x1b\[2J\x1b\[3J//g' "$expected.posix" | iconv -f UTF-8 -t CP866 | crlf >"$expected"; then
     echo "the expected output of '$name' cannot be written in code page 866" >&2
     exit 1
 fi
@@ -52,7 +71,7 @@ if [ -s "$work/$name.stderr" ]; then
     failed=1
 fi
 if ! cmp -s "$expected" "$actual"; then
-    echo "output differs from $expected_parts (raw bytes in $actual)" >&2
+    echo "output differs from $expected.posix (raw bytes in $actual)" >&2
     if iconv -f UTF-8 -t UTF-8 "$actual" >/dev/null 2>&1 && grep -q $'\xd0' "$actual"; then
         echo "the output looks like UTF-8, not code page 866" >&2
     fi

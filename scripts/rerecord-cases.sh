@@ -76,7 +76,9 @@ while True:
 for name, pieces in games:
     if b"".join(known[p] for p in pieces) != outputs[name]:
         sys.exit(f"{name}: its pieces cannot be recorded apart from the other games' (see {work})")
-changed = [p for p, text in sorted(known.items()) if (pieces_dir / p).read_bytes() != text]
+def old(p):
+    return (pieces_dir / p).read_bytes() if (pieces_dir / p).exists() else None
+changed = [p for p, text in sorted(known.items()) if old(p) != text]
 for p in changed:
     (pieces_dir / p).write_bytes(known[p])
 print("re-recorded:", " ".join(changed) if changed else "nothing, every expected output still holds")
@@ -84,3 +86,4 @@ PY
 
 git --no-pager diff --stat -- tests/e2e/cases
 git --no-pager diff --text -- tests/e2e/cases
+git status --short -- tests/e2e/cases

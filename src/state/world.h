@@ -44,8 +44,9 @@ struct World {
     void destroy(Weapon* weapon);
     void destroy(Item* item);
 
-    // Calls visit(handle) with a reference to every handle of the World,
-    // each of type Room*&, Creature*&, Weapon*& or Item*&.
+    // Calls visit(handle) with a reference to every handle of the World to
+    // a creature, a weapon or an item (Creature*&, Weapon*& or Item*&): the
+    // objects that can be destroyed. Rooms never are.
     template <typename Visit>
     void forEachHandle(Visit&& visit);
 
@@ -102,11 +103,6 @@ void World::forEachHandle(Visit&& visit)
     for (Creature** c : {&zombieCellmate, &patrolGuard, &dozingGuard, &doorGuard, &player}) {
         visit(*c);
     }
-    for (Room** r : {&lowerCorridor1, &lowerCorridor2, &lowerCorridor3, &lowerCorridor4,
-                     &lockedCell, &startingCell, &darkCell, &upperCorridor2, &upperCorridor1,
-                     &upperCorridor3, &tortureRoom, &exitRoom}) {
-        visit(*r);
-    }
     for (Item** i : {&cellKey, &cellMedkit, &corridorMedkit}) {
         visit(*i);
     }
@@ -114,9 +110,6 @@ void World::forEachHandle(Visit&& visit)
         visit(room->occupant);
         for (Item*& item : room->items) {
             visit(item);
-        }
-        for (Room** exit : {&room->north, &room->south, &room->east, &room->west}) {
-            visit(*exit);
         }
     }
     for (const auto& creature : creatures) {
@@ -127,7 +120,6 @@ void World::forEachHandle(Visit&& visit)
         for (Item*& item : creature->items) {
             visit(item);
         }
-        visit(creature->room);
     }
 }
 

@@ -258,6 +258,16 @@ function atTheCommandPrompt(game) {
     document.getElementById('output').textContent.endsWith(prompt), { timeout: 10000 }, PROMPT);
 }
 
+// Selects a piece of the game's text with the mouse, as for copying it.
+async function dragOver(game, piece) {
+  const [box] = await textBoxes(game.page, piece);
+  await game.page.mouse.move(box.left + 2, box.top + 4);
+  await game.page.mouse.down();
+  await game.page.mouse.move((box.left + box.right) / 2, box.top + 4, { steps: 4 });
+  await game.page.mouse.move(box.right - 2, box.top + 4, { steps: 4 });
+  await game.page.mouse.up();
+}
+
 async function selectionState(game) {
   return game.page.evaluate(() => {
     const sel = document.getSelection();
@@ -293,12 +303,7 @@ describe('nothing the player does is lost', () => {
       async run() {
         const game = await newGame();
         assert.equal(await state(game.page), 'key');
-        const [box] = await textBoxes(game.page, 'Здесь ты гнил последние три недели.');
-        await game.page.mouse.move(box.left + 2, box.top + 4);
-        await game.page.mouse.down();
-        await game.page.mouse.move((box.left + box.right) / 2, box.top + 4, { steps: 4 });
-        await game.page.mouse.move(box.right - 2, box.top + 4, { steps: 4 });
-        await game.page.mouse.up();
+        await dragOver(game, 'Здесь ты гнил последние три недели.');
         await game.page.keyboard.down('Control');
         await game.page.keyboard.press('KeyC', { commands: ['Copy'] });
         await game.page.keyboard.up('Control');
@@ -315,10 +320,8 @@ describe('nothing the player does is lost', () => {
       name: 'text selected at the prompt, then typing: the line goes to the game',
       async run() {
         const game = await atPrompt();
-        const [box] = await textBoxes(game.page, 'Здесь ты гнил последние три недели.');
-        await game.page.mouse.click(box.left + 2, box.top + 4, { clickCount: 1 });
-        await game.page.mouse.click(box.left + 2, box.top + 4, { clickCount: 2 });
-        assert.notEqual((await selectionState(game)).selected, '', 'a word is selected');
+        await dragOver(game, 'Здесь ты гнил последние три недели.');
+        assert.match((await selectionState(game)).selected, /гнил последние/);
         assert.equal(await act(game, () => typeLine(game, 'иди на север')), 'key');
         assert.deepEqual((await record(game.page)).echoes.at(-1), 'иди на север\n');
         return game;

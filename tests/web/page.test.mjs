@@ -403,6 +403,28 @@ describe('nothing the player does is lost', () => {
       },
     },
     {
+      name: 'a letter composed with an input method ends a key wait when it is committed, and types a line',
+      only: 'input method events',
+      async run() {
+        const game = await newGame();
+        assert.equal(await state(game.page), 'key');
+        const compose = async () => {
+          await game.cdp.send('Input.imeSetComposition', { text: 'а', selectionStart: 1, selectionEnd: 1 });
+          await settle(game);
+        };
+        await compose();
+        assert.equal(await state(game.page), 'key', 'a letter still being composed is no key press');
+        assert.equal(await act(game, () => game.cdp.send('Input.insertText', { text: 'а' })), 'line');
+        assert.equal(await game.page.$eval('#command', (e) => e.value), '', 'the wait took the letter');
+        await compose();
+        await game.cdp.send('Input.insertText', { text: 'а' });
+        assert.equal(await game.page.$eval('#command', (e) => e.value), 'а');
+        assert.equal(await act(game, () => pressKey(game, 'Enter')), 'key');
+        assert.equal((await record(game.page)).text, afterFirstAttack);
+        return game;
+      },
+    },
+    {
       name: 'three taps 200 ms apart through the waits after the zombie dies leave the prompt ready',
       async run() {
         const game = await newGame(phone);
@@ -435,7 +457,7 @@ describe('nothing the player does is lost', () => {
     },
   ];
   for (const c of cases) {
-    test(c.name, async () => {
+    test(c.name, c.only ? onlyChromium(c.only) : {}, async () => {
       const game = await c.run();
       noErrors(game);
       await game.page.close();

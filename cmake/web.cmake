@@ -24,6 +24,8 @@ set_target_properties(tyurma PROPERTIES
   SUFFIX ".js"
   RUNTIME_OUTPUT_DIRECTORY "${TYURMA_PAGE_DIR}")
 
-foreach(file index.html style.css page.js)
+# The page's own files; sw.js keeps them (with the module) for offline play,
+# and the manifest and icons let a phone add the page to its home screen.
+foreach(file index.html style.css page.js sw.js manifest.webmanifest icon.svg icon-192.png icon-512.png)
   configure_file("${CMAKE_SOURCE_DIR}/web/${file}" "${TYURMA_PAGE_DIR}/${file}" COPYONLY)
 endforeach()

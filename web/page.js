@@ -5,6 +5,11 @@
 // line at the prompt and sends it with Enter, and a key wait goes on at one
 // key press, click or tap. The body's data-state tells what the game waits
 // for: "loading", "busy", "line", "key", "ended" or "failed".
+//
+// Nothing the player does is lost. Keys, text and taps that come while the
+// game is busy wait in a queue, in order, and are handed over as the game
+// asks, as a terminal keeps what was typed ahead: one key press to each key
+// wait, the rest to the lines that follow.
 (function () {
   const body = document.body;
   const screen = document.getElementById('screen');
@@ -18,8 +23,12 @@
   // alone does not end a wait.
   const modifierKeys = new Set([
     'Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'OS', 'Super', 'Hyper', 'Fn', 'FnLock',
-    'CapsLock', 'NumLock', 'ScrollLock', 'Symbol', 'SymbolLock', 'Dead',
+    'CapsLock', 'NumLock', 'ScrollLock', 'Symbol', 'SymbolLock', 'Dead', 'Unidentified', 'Process',
   ]);
+
+  // A line of the floor's map: walls, doors and the marker, nothing else.
+  const mapLine = /^[\t +\-|=_]*(ТЫ ЗДЕСЬ)?[\t +\-|=_]*$/;
+  const healthLine = 'Текущее здоровье: ';
 
   // The game being played. A new game is a fresh instance of the module, so
   // its global state starts anew; the old one's calls are ignored.
@@ -33,13 +42,27 @@
     body.dataset.state = name;
   }
 
+  function playing() {
+    const s = state();
+    return game !== null && (s === 'busy' || s === 'line' || s === 'key');
+  }
+
   function startGame() {
     const current = {
-      units: [],      // code units of lines typed and not yet read
+      units: [],      // code units of lines sent and not yet read
       next: 0,
       resume: null,   // ends the wait the game is suspended in
-      unsaid: '',     // text not yet announced to a screen reader
+      pending: [],    // what the player did that the game has not asked for yet
+      history: [],    // the lines sent in this game, for Up and Down
+      recall: 0,      // where Up and Down stand in the history
+      draft: '',      // the line being typed when Up was first pressed
+      unsaid: '',     // prose not yet announced to a screen reader
       started: false, // the game has shown something
+      atTop: true,    // the next text starts a cleared screen, where a map may be
+      map: null,      // the map being written
+      mapLine: '',    // the part of the map's line written so far
+      unnamed: null,  // a map waiting for its room's name
+      proseLine: '',  // the part of the prose line written so far
     };
     game = current;
     output.replaceChildren();
@@ -53,12 +76,16 @@
       write(text) {
         if (game !== current) return;
         current.started = true;
-        output.append(text);
-        current.unsaid += text;
+        show(current, text);
       },
       clear() {
         if (game !== current) return;
         output.replaceChildren();
+        current.atTop = true;
+        current.map = null;
+        current.mapLine = '';
+        current.unnamed = null;
+        current.proseLine = '';
       },
       takeUnit() {
         if (current.next < current.units.length) {
@@ -76,6 +103,7 @@
       },
       end() {
         if (game !== current) return;
+        current.pending.length = 0;
         announce(current, 'Игра окончена.');
         setState('ended');
         input.hidden = true;
@@ -91,6 +119,57 @@
     }
     const failed = () => fail(current);
     createTyurma({ page: page, onAbort: failed }).catch(failed);
+  }
+
+  // The game's text goes into the view as it is. The map at the top of a
+  // scene goes into an element of its own: it scrolls sideways where it does
+  // not fit, and a screen reader gets it as one picture with the room's
+  // name, not as walls of "+---" and "|". The rest is prose, which is
+  // announced.
+  function show(current, text) {
+    while (current.atTop && text !== '') {
+      const end = text.indexOf('\n');
+      const piece = end < 0 ? text : text.slice(0, end + 1);
+      const line = (current.mapLine + piece).replace('\n', '');
+      if (line.trim() === '' || !mapLine.test(line)) {
+        current.atTop = false;
+        break;
+      }
+      if (current.map === null) {
+        const picture = document.createElement('span');
+        picture.className = 'map';
+        picture.setAttribute('role', 'img');
+        picture.setAttribute('aria-label', 'Карта этажа');
+        output.append(picture);
+        current.unnamed = picture;
+        // The walls themselves are for the eyes only.
+        current.map = document.createElement('span');
+        current.map.setAttribute('aria-hidden', 'true');
+        picture.append(current.map);
+      }
+      current.map.append(piece);
+      current.mapLine = end < 0 ? line : '';
+      text = text.slice(piece.length);
+    }
+    if (text === '') return;
+    output.append(text);
+    current.unsaid += text;
+    nameMap(current, text);
+  }
+
+  // The map is named after the room it shows: the first line of the scene
+  // after the health line is the room's title.
+  function nameMap(current, text) {
+    if (current.unnamed === null) return;
+    const lines = (current.proseLine + text).split('\n');
+    current.proseLine = lines.pop();
+    for (const line of lines) {
+      if (line.trim() === '' || line.startsWith(healthLine)) continue;
+      current.unnamed.setAttribute('aria-label', 'Карта этажа, ты здесь: ' + line.trim());
+      current.unnamed = null;
+      current.proseLine = '';
+      return;
+    }
   }
 
   // The module could not be loaded, or the game broke down while it was
@@ -127,6 +206,7 @@
       fitInput();
       focusInput();
       input.scrollIntoView({ block: 'nearest' });
+      handOver(current);
     });
   }
 
@@ -139,6 +219,48 @@
     setTimeout(resume, 0);
   }
 
+  // Gives the game what was queued, as far as it asks: a key wait takes the
+  // first thing, whatever it is; a line takes text and edits up to an Enter.
+  function handOver(current) {
+    while (game === current && current.resume !== null && current.pending.length > 0) {
+      const done = current.pending.shift();
+      if (state() === 'key') {
+        proceed();
+      } else {
+        edit(done);
+      }
+    }
+  }
+
+  function queue(done) {
+    if (!playing()) return;
+    game.pending.push(done);
+    handOver(game);
+  }
+
+  // One thing the player did, applied to the line at the prompt as the
+  // input itself would have taken it.
+  function edit(done) {
+    if (done.text !== undefined) {
+      input.setRangeText(done.text, input.selectionStart, input.selectionEnd, 'end');
+    } else if (done.key === 'Enter') {
+      sendLine();
+    } else if (done.key === 'Backspace') {
+      const start = input.selectionStart;
+      const end = input.selectionEnd;
+      if (start !== end) {
+        input.setRangeText('', start, end, 'end');
+      } else if (start > 0) {
+        // A character outside the BMP is one character, two code units.
+        const before = input.value.slice(0, start);
+        const cut = before.length - [...before].at(-1).length;
+        input.setRangeText('', cut, start, 'end');
+      }
+    } else if (done.key !== undefined) {
+      walkHistory(done.key);
+    }
+  }
+
   function focusInput() {
     if (document.activeElement !== input) {
       input.focus({ preventScroll: true });
@@ -146,8 +268,8 @@
   }
 
   // The input runs from the prompt to the right edge of the screen, as the
-  // rest of a console line; when too little of the line is left it moves to
-  // the next line.
+  // rest of a console line; when too little of the line is left for a
+  // command to show whole, it moves to the next line.
   function fitInput() {
     input.style.width = '1px';
     const style = getComputedStyle(screen);
@@ -155,8 +277,8 @@
     const right = box.left + screen.clientLeft + screen.clientWidth - parseFloat(style.paddingRight);
     // A pixel to spare, so that rounding cannot push the input to the next line.
     const room = Math.floor(right - input.getBoundingClientRect().left) - 1;
-    const column = parseFloat(style.fontSize) * 0.6;
-    input.style.width = room >= 12 * column ? room + 'px' : '100%';
+    const column = parseFloat(getComputedStyle(input).fontSize) * 0.6;
+    input.style.width = room >= 20 * column ? room + 'px' : '100%';
   }
 
   function sendLine() {
@@ -171,62 +293,144 @@
       game.units.push(line.charCodeAt(i));
     }
     game.units.push(10);
+    if (line !== '') game.history.push(line);
+    game.recall = game.history.length;
+    game.draft = '';
     proceed();
   }
 
-  input.addEventListener('keydown', (event) => {
-    if (event.key !== 'Enter' && event.keyCode !== 13) return;
-    event.preventDefault();
-    if (state() === 'line') {
-      sendLine();
+  // Up and Down walk through the lines sent in this game, as in the Windows
+  // console; below the last one is the line that was being typed. Escape
+  // clears the line.
+  function walkHistory(key) {
+    const history = game.history;
+    if (key === 'ArrowUp') {
+      if (game.recall === 0) return;
+      if (game.recall === history.length) game.draft = input.value;
+      game.recall--;
+      input.value = history[game.recall];
+    } else if (key === 'ArrowDown') {
+      if (game.recall >= history.length) return;
+      game.recall++;
+      input.value = game.recall === history.length ? game.draft : history[game.recall];
+    } else if (key === 'Escape') {
+      input.value = '';
+      game.recall = history.length;
+      game.draft = '';
+    } else {
+      return;
     }
-  });
+    input.setSelectionRange(input.value.length, input.value.length);
+  }
+
+  // What a key press gives the game: a character, or the name of a key.
+  function pressOf(event) {
+    if ([...event.key].length === 1) return { text: event.key };
+    return { key: event.key };
+  }
+
+  const lineKeys = new Set(['Enter', 'Backspace', 'ArrowUp', 'ArrowDown', 'Escape']);
 
   // A key wait takes the whole press, up to the key's release: nothing of
   // it reaches the input line, not even the repeats of a key held down.
   let heldKey = null;
 
+  // Every key press of the page comes here first, wherever the focus is.
   window.addEventListener('keydown', (event) => {
-    if (event.repeat && event.code === heldKey) {
-      event.preventDefault();
-      event.stopPropagation();
+    if (!playing()) return;
+    // Text being composed, or sent by a keyboard without a usable key,
+    // arrives as input events.
+    if (event.isComposing || event.keyCode === 229) return;
+    // Shortcuts (copy, paste, the browser's own) and keys that press nothing.
+    if (event.ctrlKey || event.metaKey || modifierKeys.has(event.key)) return;
+    if (/^F\d+$/.test(event.key)) return;
+    const s = state();
+    if (event.repeat) {
+      if (s !== 'line' || event.code === heldKey) {
+        event.preventDefault();
+        event.stopPropagation();
+      }
       return;
     }
-    if (state() !== 'key') return;
-    if (event.repeat || event.ctrlKey || event.metaKey || modifierKeys.has(event.key)) return;
+    const done = pressOf(event);
+    if (s === 'line') {
+      heldKey = null;
+      if (event.target === input) {
+        // Typing and the caret are the input's own; Enter and the history
+        // keys are the page's.
+        if (!lineKeys.has(event.key)) return;
+      } else if (done.text === undefined && event.key !== 'Enter' && event.key !== 'Backspace') {
+        // Tab and the other keys keep their meaning for the page.
+        return;
+      }
+      event.preventDefault();
+      event.stopPropagation();
+      focusInput();
+      edit(done);
+      return;
+    }
     event.preventDefault();
     event.stopPropagation();
     heldKey = event.code;
-    proceed();
+    queue(done);
   }, true);
 
   window.addEventListener('keyup', (event) => {
     if (event.code === heldKey) heldKey = null;
   }, true);
 
-  window.addEventListener('pointerdown', (event) => {
-    if (state() !== 'key' || !event.isPrimary || event.button !== 0) return;
-    proceed();
+  // Text that came into the input while no line was asked for (a phone's
+  // keyboard, an input method) counts as typed ahead: its first character
+  // is a key wait's press.
+  function takeStrayText() {
+    const text = input.value;
+    if (text === '' || state() === 'line') return;
+    input.value = '';
+    for (const ch of text) queue({ text: ch });
+  }
+  input.addEventListener('input', (event) => {
+    if (!event.isComposing) takeStrayText();
+  });
+  input.addEventListener('compositionend', takeStrayText);
+
+  // Pasted text is typed as it stands: each line end is an Enter.
+  document.addEventListener('paste', (event) => {
+    if (!playing()) return;
+    const text = event.clipboardData ? event.clipboardData.getData('text/plain') : '';
+    if (state() === 'line' && event.target === input && !/[\r\n]/.test(text)) return;
+    event.preventDefault();
+    focusInput();
+    for (const ch of text.replace(/\r\n?/g, '\n')) {
+      queue(ch === '\n' ? { key: 'Enter' } : { text: ch });
+    }
   }, true);
 
-  // Only a line the game asked for can be typed. A phone's keyboard may
-  // send text without a usable key event; that, too, is a key press.
-  input.addEventListener('beforeinput', (event) => {
-    if (state() !== 'line') event.preventDefault();
-  });
-  input.addEventListener('input', () => {
-    if (state() === 'line') return;
-    input.value = '';
-    if (state() === 'key') proceed();
-  });
+  // A click or a tap is one key press for a key wait. It never selects:
+  // quick taps through the waits come as a double or triple click, whose
+  // selection would land on the next screen. Selecting text to copy, by
+  // dragging or by a long press, stays the player's.
+  let lastPointer = 'mouse';
+  window.addEventListener('pointerdown', (event) => {
+    lastPointer = event.pointerType;
+  }, true);
 
-  // A click anywhere brings the typing back to the prompt, unless the
-  // player is selecting text to copy.
-  document.addEventListener('click', () => {
-    const s = state();
-    if ((s === 'line' || s === 'key') && document.getSelection().isCollapsed) {
-      focusInput();
-    }
+  window.addEventListener('mousedown', (event) => {
+    if (!playing() || event.detail < 2) return;
+    if (state() !== 'line' || lastPointer === 'touch') event.preventDefault();
+  }, true);
+
+  function selecting() {
+    const selection = document.getSelection();
+    return selection !== null && !selection.isCollapsed && selection.toString() !== '';
+  }
+
+  document.addEventListener('click', (event) => {
+    if (!playing() || event.button !== 0 || event.target.closest('#ended')) return;
+    const touch = lastPointer === 'touch';
+    if (!touch && selecting()) return;
+    if (touch && selecting()) document.getSelection().removeAllRanges();
+    if (state() !== 'line') queue({ tap: true });
+    focusInput();
   });
 
   window.addEventListener('resize', () => {
@@ -236,7 +440,20 @@
     }
   });
 
+  // A game in progress is not left or reloaded by a slip.
+  window.addEventListener('beforeunload', (event) => {
+    if (playing() && game.started) {
+      event.preventDefault();
+      event.returnValue = '';
+    }
+  });
+
   restart.addEventListener('click', startGame);
+
+  // Once opened, the page plays without the network, from its own cache.
+  if ('serviceWorker' in navigator && window.isSecureContext) {
+    navigator.serviceWorker.register('sw.js').catch(() => {});
+  }
 
   startGame();
 })();

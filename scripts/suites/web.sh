@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The browser build: the game compiled to WebAssembly with Emscripten, its
-# page played in headless Chromium from a server on 127.0.0.1. The page's
-# screenshots are kept in build/web-artifacts.
+# page played from a server on 127.0.0.1 in headless Chromium and headless
+# Firefox, side by side. The page's screenshots are kept in
+# build/web-artifacts.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -16,7 +17,25 @@ done
 echo "The page's files and their sizes in bytes:"
 (cd build/web/page && wc -c -- *)
 
-# The test tools come pinned from the lock file; Chromium is the system's.
+# The test tools come pinned from the lock file; the browsers are the system's.
 (cd tests/web && npm ci --no-audit --no-fund)
-TYURMA_PAGE_DIR="$PWD/build/web/page" TYURMA_ARTIFACT_DIR="$PWD/build/web-artifacts" \
-    node --test --test-concurrency=1 tests/web/page.test.mjs
+mkdir -p build/logs
+declare -A pids
+for engine in chromium firefox; do
+    TYURMA_BROWSER=$engine TYURMA_PAGE_DIR="$PWD/build/web/page" \
+        TYURMA_ARTIFACT_DIR="$PWD/build/web-artifacts" \
+        node --test --test-concurrency=1 tests/web/page.test.mjs >"build/logs/web-$engine.log" 2>&1 &
+    pids[$engine]=$!
+done
+failed=0
+for engine in chromium firefox; do
+    if wait "${pids[$engine]}"; then
+        status=passed
+    else
+        status=FAILED
+        failed=1
+    fi
+    echo "== the page in $engine: $status (log: build/logs/web-$engine.log)"
+    sed "s/^/[$engine] /" "build/logs/web-$engine.log"
+done
+exit "$failed"

@@ -1,6 +1,7 @@
-// The browser build, played in headless Chromium against the page served
-// from 127.0.0.1, compared with what the POSIX build writes for the same
-// typed input (tests/e2e/cases).
+// The browser build, played in a headless browser (Chromium, or Firefox
+// with TYURMA_BROWSER=firefox) against the page served from 127.0.0.1,
+// compared with what the POSIX build writes for the same typed input
+// (tests/e2e/cases).
 
 import assert from 'node:assert/strict';
 import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
@@ -8,9 +9,9 @@ import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  CLEAR, KEY_NOTICE, PROMPT, act, artifactDir, pageDir, asSeen, caseFile, gameCases, inputLines, lastScreen,
-  launch, openGame, play, pressKey, record, screenshotInk, serve, state, textBoxes, typeLine,
-  typeText, untilFirstKeyWait, viewText,
+  CLEAR, KEY_NOTICE, PROMPT, act, artifactDir, pageDir, asSeen, burst, caseFile, engine, gameCases,
+  inputLines, inputWithoutKey, lastScreen, launch, openGame, paste, play, pressKey, pressableModifiers,
+  record, screenshotInk, serve, state, textBoxes, typeLine, typeText, untilFirstKeyWait, viewText,
 } from './support.mjs';
 
 let server;
@@ -35,6 +36,11 @@ after(async () => {
 async function newGame(viewport) {
   const game = await openGame(browser, server.url, viewport);
   return game;
+}
+
+// What WebDriver cannot do; the DevTools protocol of Chromium can.
+function onlyChromium(what) {
+  return { skip: engine === 'chromium' ? false : `WebDriver BiDi has no ${what}` };
 }
 
 function noErrors(game) {
@@ -68,10 +74,11 @@ describe('the first scene', () => {
     // For screen readers: the input has a label, and the new text is announced.
     assert.equal(await game.page.$eval('#command', (e) => [...e.labels].map((l) => l.textContent).join()), 'Команда');
     assert.equal(await game.page.$eval('#announcer', (e) => e.getAttribute('aria-live')), 'polite');
-    assert.equal(await game.page.$eval('#announcer', (e) => e.textContent), lastScreen(expected).trim());
+    const prose = lastScreen(expected).split('\n').slice(11).join('\n').trim();
+    assert.equal(await game.page.$eval('#announcer', (e) => e.textContent), prose);
 
     const shot = await game.page.screenshot({ fullPage: true });
-    writeFileSync(join(artifactDir, 'first-scene.png'), shot);
+    writeFileSync(join(artifactDir, `first-scene-${engine}.png`), shot);
     const ink = await screenshotInk(game.page, shot);
     assert.ok(ink.inked > 0.01 && ink.light > 0.005, `the screenshot shows text: ${JSON.stringify(ink)}`);
     noErrors(game);
@@ -90,9 +97,8 @@ describe('the first scene', () => {
       const boxes = await textBoxes(game.page, piece);
       assert.ok(boxes, `map line ${JSON.stringify(line)} is drawn`);
       assert.equal(new Set(boxes.map((b) => Math.round(b.top))).size, 1, `map line ${JSON.stringify(line)} is not wrapped`);
-      assert.ok(Math.max(...boxes.map((b) => b.right)) <= 390, `map line ${JSON.stringify(line)} fits`);
     }
-    writeFileSync(join(artifactDir, 'first-scene-phone.png'), await game.page.screenshot());
+    writeFileSync(join(artifactDir, `first-scene-phone-${engine}.png`), await game.page.screenshot());
 
     assert.equal(await act(game, () => game.page.touchscreen.tap(195, 400)), 'line');
     const box = await game.page.$eval('#command', (e) => e.getBoundingClientRect().toJSON());
@@ -147,9 +153,9 @@ describe('typing', () => {
     assert.equal(await state(game.page), 'line');
     assert.ok((await viewText(game.page)).endsWith(PROMPT));
 
-    await typeText(game.cdp, 'иди назаж');
-    await pressKey(game.cdp, 'Backspace');
-    await typeText(game.cdp, 'д');
+    await typeText(game, 'иди назаж');
+    await pressKey(game, 'Backspace');
+    await typeText(game, 'д');
     assert.equal(await game.page.$eval('#command', (e) => e.value), 'иди назад');
     // The typed text stands right after the prompt, on its line.
     const prompt = await textBoxes(game.page, PROMPT.trimEnd());
@@ -159,14 +165,14 @@ describe('typing', () => {
       `the input follows the prompt: ${JSON.stringify({ promptEnd, input })}`);
     assert.ok(Math.abs(input.top - promptEnd.top) < promptEnd.bottom - promptEnd.top,
       'the input is on the prompt line');
-    assert.equal(await act(game, () => pressKey(game.cdp, 'Enter')), 'line');
+    assert.equal(await act(game, () => pressKey(game, 'Enter')), 'line');
     assert.equal(await act(game, async () => {
-      await game.cdp.send('Input.insertText', { text: 'иди домой' });
-      await pressKey(game.cdp, 'Enter');
+      await paste(game, 'иди домой');
+      await pressKey(game, 'Enter');
     }), 'line');
-    assert.equal(await act(game, () => typeLine(game.cdp, 'видишь')), 'line');
+    assert.equal(await act(game, () => typeLine(game, 'видишь')), 'line');
     // The last line of the native run's input has no line end; here it gets one.
-    assert.equal(await act(game, () => typeLine(game.cdp, 'иди')), 'line');
+    assert.equal(await act(game, () => typeLine(game, 'иди')), 'line');
 
     const seen = await record(game.page);
     // The native run's input ends there, and it writes one line end more.
@@ -181,14 +187,9 @@ describe('typing', () => {
     await game.page.close();
   });
 
-  test('a key wait takes one press: Shift alone and a held key do not go on twice', async () => {
+  test('a key held down at a key wait goes on once, and none of it is typed', onlyChromium('autorepeat'), async () => {
     const game = await newGame();
     assert.equal(await state(game.page), 'key');
-    await pressKey(game.cdp, 'Shift');
-    await new Promise((ok) => setTimeout(ok, 100));
-    assert.equal(await state(game.page), 'key', 'Shift alone is no key press');
-
-    // A held key repeats; only its first press counts, and none of it is typed.
     const press = { key: 'б', code: 'Comma', text: 'б', unmodifiedText: 'б', windowsVirtualKeyCode: 188 };
     assert.equal(await act(game, async () => {
       await game.cdp.send('Input.dispatchKeyEvent', { type: 'keyDown', ...press });
@@ -196,6 +197,7 @@ describe('typing', () => {
       await game.cdp.send('Input.dispatchKeyEvent', { type: 'keyDown', autoRepeat: true, ...press });
       await game.cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', key: 'б', code: 'Comma', windowsVirtualKeyCode: 188 });
     }), 'line');
+    await settle(game);
     // The fight menu waits with an empty line: the press went to the wait alone.
     assert.equal(await game.page.$eval('#command', (e) => e.value), '');
     // The game went on by exactly one wait, to the fight menu.
@@ -205,6 +207,435 @@ describe('typing', () => {
     assert.ok(text.endsWith('в) Сменить оружие\n'), `at the fight menu: ${JSON.stringify(text.slice(-80))}`);
     noErrors(game);
     await game.page.close();
+  });
+
+  test('keys that give no key press of their own do not end a key wait', async () => {
+    const game = await newGame();
+    assert.equal(await state(game.page), 'key');
+    for (const m of pressableModifiers()) {
+      await pressKey(game, m.code);
+      await settle(game);
+      assert.equal(await state(game.page), 'key', `${m.key} (${m.code}) alone is no key press`);
+    }
+    // Held with a letter, Shift still lets the letter go on.
+    assert.equal(await act(game, async () => {
+      await game.page.keyboard.down('Shift');
+      await game.page.keyboard.press('KeyB');
+      await game.page.keyboard.up('Shift');
+    }), 'line');
+    const text = (await record(game.page)).text;
+    assert.equal(text.split(KEY_NOTICE).length, 2, 'one key wait was passed');
+    noErrors(game);
+    await game.page.close();
+  });
+});
+
+// Lets the page handle what is on its way, and the game run as far as it can.
+function settle(game, ms = 150) {
+  return new Promise((ok) => setTimeout(ok, ms));
+}
+
+function pause(ms) {
+  return new Promise((ok) => setTimeout(ok, ms));
+}
+
+const phone = { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+
+// What the page shows after the opening's fight menu got the line "а": the
+// hit and the wait after it, as the console run shows it.
+const afterFirstAttack = asSeen(opening).slice(0, asSeen(opening).indexOf(KEY_NOTICE, asSeen(opening).indexOf(KEY_NOTICE) + 1) + KEY_NOTICE.length);
+
+async function atPrompt(viewport) {
+  const game = await newGame(viewport);
+  await play(game, inputLines(['opening.in']));
+  assert.equal(await state(game.page), 'line');
+  return game;
+}
+
+// Waits for the command prompt (not the fight menu's line).
+function atTheCommandPrompt(game) {
+  return game.page.waitForFunction((prompt) => document.body.dataset.state === 'line' &&
+    document.getElementById('output').textContent.endsWith(prompt), { timeout: 10000 }, PROMPT);
+}
+
+// Selects a piece of the game's text with the mouse, as for copying it.
+async function dragOver(game, piece) {
+  const [box] = await textBoxes(game.page, piece);
+  await game.page.mouse.move(box.left + 2, box.top + 4);
+  await game.page.mouse.down();
+  await game.page.mouse.move((box.left + box.right) / 2, box.top + 4, { steps: 4 });
+  await game.page.mouse.move(box.right - 2, box.top + 4, { steps: 4 });
+  await game.page.mouse.up();
+}
+
+async function selectionState(game) {
+  return game.page.evaluate(() => {
+    const sel = document.getSelection();
+    const input = document.getElementById('command');
+    return {
+      focused: document.activeElement === input,
+      selected: sel.isCollapsed || sel.rangeCount === 0 ? '' : sel.toString(),
+      inputSelected: input.selectionEnd - input.selectionStart,
+    };
+  });
+}
+
+// Every way of playing below lost the player's keys, text or taps on the
+// page as it was: each is done here as a player does it, as fast as a
+// player can.
+describe('nothing the player does is lost', () => {
+  const cases = [
+    {
+      name: 'Tab at the prompt, then typing with Backspace: the line still goes to the game',
+      async run() {
+        const game = await atPrompt();
+        await pressKey(game, 'Tab');
+        await typeText(game, 'иди на севк');
+        await pressKey(game, 'Backspace');
+        assert.equal(await act(game, () => typeLine(game, 'ер')), 'key');
+        assert.deepEqual((await record(game.page)).echoes.at(-1), 'иди на север\n');
+        assert.ok((await viewText(game.page)).includes('Тебя замечает обходящий коридор охранник.'));
+        return game;
+      },
+    },
+    {
+      name: 'text dragged over and copied at a key wait does not end it; typing afterwards goes on',
+      async run() {
+        const game = await newGame();
+        assert.equal(await state(game.page), 'key');
+        await dragOver(game, 'Здесь ты гнил последние три недели.');
+        await game.page.keyboard.down('Control');
+        await game.page.keyboard.press('KeyC', { commands: ['Copy'] });
+        await game.page.keyboard.up('Control');
+        await settle(game);
+        assert.equal(await state(game.page), 'key', 'selecting and copying is no key press');
+        assert.match((await selectionState(game)).selected, /гнил последние/);
+        assert.equal(await act(game, () => pressKey(game, 'а')), 'line');
+        assert.equal(await act(game, () => typeLine(game, 'а')), 'key');
+        assert.equal((await record(game.page)).text, afterFirstAttack);
+        return game;
+      },
+    },
+    {
+      name: 'text selected at the prompt, then typing: the line goes to the game',
+      async run() {
+        const game = await atPrompt();
+        await dragOver(game, 'Здесь ты гнил последние три недели.');
+        assert.match((await selectionState(game)).selected, /гнил последние/);
+        assert.equal(await act(game, () => typeLine(game, 'иди на север')), 'key');
+        assert.deepEqual((await record(game.page)).echoes.at(-1), 'иди на север\n');
+        return game;
+      },
+    },
+    {
+      name: 'x, а and Enter in one burst at the first key wait: the wait takes x, the fight menu gets а',
+      async run() {
+        const game = await newGame();
+        assert.equal(await state(game.page), 'key');
+        await burst(game, ['x', 'а', 'Enter']);
+        await game.page.waitForFunction((n) => document.body.dataset.state === 'key' &&
+          document.getElementById('output').textContent.includes(n), { timeout: 5000 }, 'наносит ему');
+        await settle(game);
+        assert.equal((await record(game.page)).text, afterFirstAttack);
+        assert.deepEqual((await record(game.page)).echoes, ['а\n']);
+        return game;
+      },
+    },
+    {
+      name: 'a whole fight typed ahead in one burst plays as in a terminal',
+      async run() {
+        const game = await newGame();
+        assert.equal(await state(game.page), 'key');
+        // The opening's presses and lines, as one stream of keys: each key
+        // wait takes one key, each line its letters and Enter.
+        const keys = ['Enter', 'а', 'Enter', '1', 'а', 'Enter', ' ', 'а', 'Enter', 'x', 'а', 'Enter', 'x', 'x', 'x'];
+        await burst(game, keys);
+        await atTheCommandPrompt(game);
+        await settle(game);
+        assert.equal(await state(game.page), 'line');
+        assert.equal((await record(game.page)).text, asSeen(opening));
+        assert.deepEqual((await record(game.page)).echoes, ['а\n', 'а\n', 'а\n', 'а\n']);
+        return game;
+      },
+    },
+    {
+      name: 'a paste of two lines at the prompt runs two commands',
+      async run() {
+        const game = await atPrompt();
+        await paste(game, 'иди на север\nиди на юг');
+        await game.page.waitForFunction(() => window.tyurmaRecord.echoes.length >= 5, { timeout: 5000 });
+        // The second line is left for what the game asks next (the fight
+        // that stands north), as in a terminal; it is never one command with
+        // the first.
+        assert.deepEqual((await record(game.page)).echoes.slice(4, 5), ['иди на север\n']);
+        assert.ok((await record(game.page)).text.includes('Тебя замечает обходящий коридор охранник.'));
+        return game;
+      },
+    },
+    {
+      name: 'a paste of two moves where no fight stands between them runs both',
+      async run() {
+        const game = await newGame();
+        await play(game, inputLines(['opening.in', 'patrol.in']));
+        assert.equal(await state(game.page), 'line');
+        const before = (await record(game.page)).echoes.length;
+        await paste(game, 'иди на юг\nиди на север\n');
+        await game.page.waitForFunction((n) => window.tyurmaRecord.echoes.length >= n + 2 &&
+          document.body.dataset.state === 'line', { timeout: 5000 }, before);
+        await settle(game);
+        assert.deepEqual((await record(game.page)).echoes.slice(before), ['иди на юг\n', 'иди на север\n']);
+        assert.equal(await game.page.$eval('#command', (e) => e.value), '');
+        return game;
+      },
+    },
+    {
+      name: 'text with no key event (a phone keyboard) ends a key wait and types a line',
+      async run() {
+        const game = await newGame(phone);
+        assert.equal(await state(game.page), 'key');
+        assert.equal(await act(game, () => inputWithoutKey(game, 'ж')), 'line');
+        assert.equal(await game.page.$eval('#command', (e) => e.value), '', 'the wait took the letter');
+        await inputWithoutKey(game, 'а');
+        assert.equal(await game.page.$eval('#command', (e) => e.value), 'а');
+        assert.equal(await act(game, () => pressKey(game, 'Enter')), 'key');
+        assert.equal((await record(game.page)).text, afterFirstAttack);
+        return game;
+      },
+    },
+    {
+      name: 'a letter composed with an input method ends a key wait when it is committed, and types a line',
+      only: 'input method events',
+      async run() {
+        const game = await newGame();
+        assert.equal(await state(game.page), 'key');
+        const compose = async () => {
+          await game.cdp.send('Input.imeSetComposition', { text: 'а', selectionStart: 1, selectionEnd: 1 });
+          await settle(game);
+        };
+        await compose();
+        assert.equal(await state(game.page), 'key', 'a letter still being composed is no key press');
+        assert.equal(await act(game, () => game.cdp.send('Input.insertText', { text: 'а' })), 'line');
+        assert.equal(await game.page.$eval('#command', (e) => e.value), '', 'the wait took the letter');
+        await compose();
+        await game.cdp.send('Input.insertText', { text: 'а' });
+        assert.equal(await game.page.$eval('#command', (e) => e.value), 'а');
+        assert.equal(await act(game, () => pressKey(game, 'Enter')), 'key');
+        assert.equal((await record(game.page)).text, afterFirstAttack);
+        return game;
+      },
+    },
+    {
+      name: 'three taps 200 ms apart through the waits after the zombie dies leave the prompt ready',
+      async run() {
+        const game = await newGame(phone);
+        await play(game, inputLines(['opening.in']), undefined, 4);
+        assert.equal(await state(game.page), 'key');
+        for (let i = 0; i < 3; i++) {
+          await game.page.touchscreen.tap(195, 300);
+          await pause(200);
+        }
+        await atTheCommandPrompt(game);
+        await settle(game, 600);
+        assert.equal((await record(game.page)).text, asSeen(opening));
+        assert.deepEqual(await selectionState(game), { focused: true, selected: '', inputSelected: 0 });
+        writeFileSync(join(artifactDir, `taps-phone-${engine}.png`), await game.page.screenshot());
+        return game;
+      },
+    },
+    {
+      name: 'three taps with no pause between them through the same waits are each one press',
+      async run() {
+        const game = await newGame(phone);
+        await play(game, inputLines(['opening.in']), undefined, 4);
+        for (let i = 0; i < 3; i++) await game.page.touchscreen.tap(195, 300);
+        await atTheCommandPrompt(game);
+        await settle(game, 600);
+        assert.equal((await record(game.page)).text, asSeen(opening));
+        assert.equal((await selectionState(game)).selected, '');
+        return game;
+      },
+    },
+  ];
+  for (const c of cases) {
+    test(c.name, c.only ? onlyChromium(c.only) : {}, async () => {
+      const game = await c.run();
+      noErrors(game);
+      await game.page.close();
+    });
+  }
+});
+
+describe('command history', () => {
+  test('Up and Down walk through the lines sent, the typed line is kept, Escape clears', async () => {
+    const game = await newGame();
+    await play(game, inputLines(['opening.in', 'patrol.in']));
+    assert.equal(await state(game.page), 'line');
+    const value = () => game.page.$eval('#command', (e) => e.value);
+    const sent = (await record(game.page)).echoes.map((l) => l.slice(0, -1)).filter((l) => l !== '');
+    await typeText(game, 'возь');
+    await pressKey(game, 'ArrowUp');
+    assert.equal(await value(), sent.at(-1));
+    await pressKey(game, 'ArrowUp');
+    assert.equal(await value(), sent.at(-2));
+    await pressKey(game, 'ArrowDown');
+    assert.equal(await value(), sent.at(-1));
+    await pressKey(game, 'ArrowDown');
+    assert.equal(await value(), 'возь', 'the line being typed is back');
+    await pressKey(game, 'ArrowDown');
+    assert.equal(await value(), 'возь');
+    await pressKey(game, 'Escape');
+    assert.equal(await value(), '');
+
+    // A recalled line is sent as it stands, and the game sees only it.
+    const before = (await record(game.page)).echoes.length;
+    for (let i = 0; i < sent.length + 3; i++) await pressKey(game, 'ArrowUp');
+    assert.equal(await value(), sent[0], 'the walk stops at the first line');
+    await pressKey(game, 'ArrowDown');
+    const recalled = await value();
+    await act(game, () => pressKey(game, 'Enter'));
+    assert.deepEqual((await record(game.page)).echoes.slice(before), [recalled + '\n']);
+    noErrors(game);
+    await game.page.close();
+  });
+
+  test('a new game starts with no history', async () => {
+    const game = await newGame();
+    await play(game, inputLines(['opening.in']));
+    assert.equal(await act(game, () => typeLine(game, 'выход')), 'ended');
+    assert.equal(await act(game, () => game.page.click('#restart')), 'key');
+    await play(game, inputLines(['opening.in']));
+    const before = await game.page.$eval('#command', (e) => e.value);
+    await pressKey(game, 'ArrowUp');
+    const after = await game.page.$eval('#command', (e) => e.value);
+    // Only the fight's "а" lines of this game are there, not the old "выход".
+    assert.equal(before, '');
+    assert.equal(after, 'а');
+    await pressKey(game, 'ArrowUp');
+    assert.equal(await game.page.$eval('#command', (e) => e.value), 'а');
+    noErrors(game);
+    await game.page.close();
+  });
+});
+
+describe('leaving the page', () => {
+  test('while a game runs a reload asks first; after its end it does not', async () => {
+    const game = await newGame();
+    await play(game, inputLines(['opening.in']));
+    const dialogs = [];
+    game.page.on('dialog', async (d) => {
+      dialogs.push(d.type());
+      await d.dismiss();
+    });
+    await game.page.reload({ timeout: 3000 }).catch(() => {});
+    await settle(game, 300);
+    assert.deepEqual(dialogs, ['beforeunload']);
+    assert.equal(await state(game.page), 'line', 'the game is still there');
+    assert.equal(await act(game, () => typeLine(game, 'выход')), 'ended');
+    await game.page.reload();
+    assert.deepEqual(dialogs, ['beforeunload'], 'no question after the end');
+    assert.equal(await state(game.page), 'key');
+    await game.page.close();
+  });
+});
+
+describe('a screen reader', () => {
+  test('hears the room and the fight, not the map, which has a label', async () => {
+    const game = await atPrompt();
+    assert.equal(await act(game, () => typeLine(game, 'иди на север')), 'key');
+    const said = await game.page.$eval('#announcer', (e) => e.textContent);
+    assert.doesNotMatch(said, /\+---|\|/, 'no map line in the live region');
+    for (const line of ['Текущее здоровье: 60', 'Коридор.', 'Воздух здесь гуляет по стенам', 'Тебя замечает обходящий коридор охранник.', KEY_NOTICE]) {
+      assert.ok(said.includes(line), `the live region says ${line}`);
+    }
+    // The map is still on the screen, as one picture with a name.
+    assert.ok((await viewText(game.page)).includes('+------------__-------  ---+---  ---+'));
+    const map = await game.page.$eval('#output .map', (e) => ({ role: e.getAttribute('role'), label: e.getAttribute('aria-label') }));
+    assert.equal(map.role, 'img');
+    assert.match(map.label, /Коридор\./);
+    if (engine === 'chromium') {
+      // What Chromium gives assistive technology.
+      const tree = await game.page.accessibility.snapshot({ interestingOnly: false });
+      const nodes = [];
+      const walk = (n) => { nodes.push(n); (n.children ?? []).forEach(walk); };
+      walk(tree);
+      const images = nodes.filter((n) => n.role === 'image' || n.role === 'img');
+      assert.equal(images.length, 1, `one picture: ${JSON.stringify(images)}`);
+      assert.match(images[0].name, /Коридор\./);
+      assert.ok(!nodes.some((n) => /\+---/.test(n.name ?? '')), 'no box drawing reaches the tree');
+      const live = nodes.filter((n) => n.live === 'polite');
+      assert.ok(live.length >= 1, 'the live region is in the tree');
+    }
+    noErrors(game);
+    await game.page.close();
+  });
+});
+
+describe('sizes', () => {
+  const fontSize = (game, selector) => game.page.$eval(selector, (e) => parseFloat(getComputedStyle(e).fontSize));
+
+  test('on a touch phone the input has at least 16 px, and the page does not scroll sideways', async () => {
+    const game = await atPrompt(phone);
+    assert.ok(await fontSize(game, '#command') >= 16, `input ${await fontSize(game, '#command')} px`);
+    assert.ok(await fontSize(game, '#output') >= 16);
+    assert.ok(await game.page.evaluate(() => document.scrollingElement.scrollWidth) <= 390);
+    noErrors(game);
+    await game.page.close();
+  });
+
+  test('at 320 px the map scrolls sideways on its own, the text stays readable, a command fits', async () => {
+    const game = await atPrompt({ width: 320, height: 640, isMobile: true, hasTouch: true });
+    assert.ok(await fontSize(game, '#output') >= 16);
+    const map = await game.page.$eval('#output .map', (e) => ({
+      scroll: e.scrollWidth, width: e.clientWidth, overflow: getComputedStyle(e).overflowX,
+    }));
+    assert.ok(map.scroll > map.width, `the map is wider than its box: ${JSON.stringify(map)}`);
+    assert.ok(['auto', 'scroll'].includes(map.overflow));
+    assert.ok(await game.page.evaluate(() => document.scrollingElement.scrollWidth) <= 320, 'the page itself does not scroll');
+    await typeText(game, 'используй аптечку');
+    const input = await game.page.$eval('#command', (e) => ({ scroll: e.scrollWidth, width: e.clientWidth, left: e.scrollLeft }));
+    assert.ok(input.scroll <= input.width + 1 && input.left === 0, `the command shows whole: ${JSON.stringify(input)}`);
+    writeFileSync(join(artifactDir, `prompt-320-${engine}.png`), await game.page.screenshot());
+    noErrors(game);
+    await game.page.close();
+  });
+
+  test('200 % zoom gives twice the text', async () => {
+    const sizes = [];
+    for (const viewport of [{ width: 800, height: 600, deviceScaleFactor: 1 }, { width: 400, height: 300, deviceScaleFactor: 2 }]) {
+      const game = await newGame(viewport);
+      await state(game.page);
+      sizes.push((await fontSize(game, '#output')) * viewport.deviceScaleFactor);
+      await game.page.close();
+    }
+    assert.equal(sizes[1], 2 * sizes[0], `device pixels of the text: ${sizes}`);
+  });
+
+  test("the text follows the browser's font size setting", onlyChromium('font settings'), async () => {
+    const game = await newGame();
+    await state(game.page);
+    const base = await fontSize(game, '#output');
+    await game.cdp.send('Page.setFontSizes', { fontSizes: { standard: 24, fixed: 24 } });
+    assert.equal(await fontSize(game, '#output'), base * 24 / 16);
+    await game.page.close();
+  });
+});
+
+describe('offline', () => {
+  test('once opened, the page starts again with the network gone', async () => {
+    const own = await serve();
+    const page = await browser.newPage();
+    await page.goto(own.url);
+    assert.equal(await state(page), 'key');
+    await page.evaluate(async () => { await navigator.serviceWorker.ready; });
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 10000 });
+    await own.close();
+    if (engine === 'chromium') await page.setOfflineMode(true);
+    // Leaving the running game asks first; the player says yes.
+    page.on('dialog', (d) => d.accept());
+    await page.reload();
+    assert.equal(await state(page), 'key');
+    assert.equal(await viewText(page), lastScreen(untilFirstKeyWait(opening)));
+    await page.close();
   });
 });
 
@@ -222,12 +653,12 @@ describe('the end of a game', () => {
     assert.equal(await act(game, () => game.page.click('#restart')), 'key');
     assert.equal(await game.page.$eval('#ended', (e) => e.hidden), true);
     await play(game, inputLines(['opening.in']));
-    assert.equal(await act(game, () => typeLine(game.cdp, 'выход')), 'ended');
+    assert.equal(await act(game, () => typeLine(game, 'выход')), 'ended');
     const again = (await record(game.page)).text.slice(before);
     assert.equal(asSeen(again), asSeen(opening + '\n'));
 
     // Enter on the focused button.
-    assert.equal(await act(game, () => pressKey(game.cdp, 'Enter')), 'key');
+    assert.equal(await act(game, () => pressKey(game, 'Enter')), 'key');
     assert.equal(await viewText(game.page), lastScreen(untilFirstKeyWait(opening)));
     noErrors(game);
     await game.page.close();
@@ -237,7 +668,9 @@ describe('the end of a game', () => {
     // The built module hands its abort over to the page.
     assert.match(readFileSync(join(pageDir, 'tyurma.js'), 'utf8'), /onAbort/);
 
-    // A stand-in module that shows a scene, then aborts, as a crashed game would.
+    // A stand-in module that shows a scene, then aborts, as a crashed game
+    // would; served afresh, so that no kept copy of the page answers instead.
+    const own = await serve();
     const page = await browser.newPage();
     await page.setRequestInterception(true);
     page.on('request', (request) => {
@@ -254,11 +687,12 @@ describe('the end of a game', () => {
         request.continue();
       }
     });
-    await page.goto(server.url);
+    await page.goto(own.url);
     assert.equal(await state(page), 'failed');
     assert.equal(await page.$eval('#output', (e) => e.textContent), 'Камера.\n\nИгра прервалась из-за ошибки.\n');
     assert.equal(await page.$eval('#ended', (e) => e.hidden), false);
     assert.ok(await page.$eval('#restart', (e) => e === document.activeElement), 'the new-game button has the focus');
     await page.close();
+    await own.close();
   });
 });

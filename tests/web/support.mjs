@@ -1,5 +1,6 @@
-// What the browser tests share: the page served from 127.0.0.1, headless
-// Chromium, real key events, and the record of everything the game wrote.
+// What the browser tests share: the page served from 127.0.0.1, a headless
+// browser (Chromium, or Firefox when TYURMA_BROWSER=firefox), real key,
+// pointer and touch events, and the record of everything the game wrote.
 
 import { spawnSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, existsSync, statSync } from 'node:fs';
@@ -26,9 +27,12 @@ const types = {
   '.js': 'text/javascript; charset=utf-8',
   '.wasm': 'application/wasm',
   '.png': 'image/png',
+  '.svg': 'image/svg+xml',
+  '.webmanifest': 'application/manifest+json',
 };
 
 // A plain static file server, as any host of the published folder would be.
+// Closing it takes the network away: the open connections end too.
 export async function serve(dir = pageDir) {
   const server = createServer((req, res) => {
     const path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
@@ -43,21 +47,36 @@ export async function serve(dir = pageDir) {
   await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
-    close: () => new Promise((ok) => server.close(ok)),
+    close: () => new Promise((ok) => {
+      server.close(ok);
+      server.closeAllConnections();
+    }),
   };
 }
 
-function findChromium() {
-  const wanted = process.env.CHROMIUM;
+export const engine = process.env.TYURMA_BROWSER ?? 'chromium';
+if (!['chromium', 'firefox'].includes(engine)) throw new Error(`TYURMA_BROWSER: no such engine ${engine}`);
+
+function findOnPath(variable, names) {
+  const wanted = process.env[variable];
   if (wanted) return wanted;
-  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+  for (const name of names) {
     const found = spawnSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' });
     if (found.status === 0 && found.stdout.trim()) return found.stdout.trim();
   }
-  throw new Error('No Chromium found: install it or set CHROMIUM to its path');
+  throw new Error(`No ${names[0]} found: install it or set ${variable} to its path`);
 }
 
 export async function launch() {
+  if (engine === 'firefox') {
+    // Firefox is driven over WebDriver BiDi; puppeteer makes its profile.
+    return puppeteer.launch({
+      browser: 'firefox',
+      executablePath: findOnPath('FIREFOX', ['firefox-esr', 'firefox']),
+      headless: true,
+      extraPrefsFirefox: { 'browser.sessionstore.resume_from_crash': false },
+    });
+  }
   const profile = mkdtempSync(join(tmpdir(), 'tyurma-chromium-'));
   const args = [
     '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
@@ -66,7 +85,7 @@ export async function launch() {
   // Chromium refuses to start as root with its sandbox on.
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({
-    executablePath: findChromium(),
+    executablePath: findOnPath('CHROMIUM', ['chromium', 'chromium-browser', 'google-chrome']),
     headless: true,
     userDataDir: profile,
     args,
@@ -80,27 +99,31 @@ export async function launch() {
 }
 
 // Keeps, from before the page's first script, everything the game shows in
-// its view: text as written, a CLEAR whenever the view is emptied, and the
-// typed lines the page echoes apart, so that the record compares with what
-// the POSIX build writes.
+// its view: text as written (the map's lines as well, in their own element),
+// a CLEAR whenever the view is emptied, and the typed lines the page echoes
+// apart, so that the record compares with what the POSIX build writes.
 function recordView() {
   window.tyurmaRecord = { text: '', echoes: [], withEchoes: '', waits: 0 };
   new MutationObserver((records) => {
+    const rec = window.tyurmaRecord;
+    const output = document.getElementById('output');
+    if (!output) return;
+    const add = (text) => {
+      rec.text += text;
+      rec.withEchoes += text;
+    };
     for (const r of records) {
       if (r.type === 'attributes') {
-        if (['line', 'key', 'ended', 'failed'].includes(r.target.dataset.state)) window.tyurmaRecord.waits++;
+        if (['line', 'key', 'ended', 'failed'].includes(r.target.dataset.state)) rec.waits++;
         continue;
       }
-      if (r.target.id !== 'output') continue;
-      const rec = window.tyurmaRecord;
-      if (r.removedNodes.length > 0) {
-        rec.text += '\x1b[H\x1b[2J\x1b[3J';
-        rec.withEchoes += '\x1b[H\x1b[2J\x1b[3J';
-      }
+      // The view, or the map in it (which a clear may already have taken
+      // out again by now).
+      if (r.target !== output && !r.target.closest?.('.map')) continue;
+      if (r.target === output && r.removedNodes.length > 0) add('\x1b[H\x1b[2J\x1b[3J');
       for (const node of r.addedNodes) {
         if (node.nodeType === Node.TEXT_NODE) {
-          rec.text += node.data;
-          rec.withEchoes += node.data;
+          add(node.data);
         } else if (node.classList.contains('echo')) {
           rec.echoes.push(node.textContent);
           rec.withEchoes += node.textContent;
@@ -119,7 +142,7 @@ export async function openGame(browser, url, viewport = { width: 1024, height: 7
   page.on('response', (r) => { if (!r.ok()) errors.push(`${r.status()} ${r.url()}`); });
   await page.evaluateOnNewDocument(recordView);
   await page.goto(url);
-  const cdp = await page.createCDPSession();
+  const cdp = engine === 'chromium' ? await page.createCDPSession() : null;
   return { page, cdp, errors };
 }
 
@@ -151,8 +174,9 @@ export function record(page) {
 export function viewText(page) {
   return page.evaluate(() => {
     let text = '';
-    for (const node of document.getElementById('output').childNodes) {
-      if (node.nodeType === Node.TEXT_NODE) text += node.data;
+    const walk = document.createTreeWalker(document.getElementById('output'), NodeFilter.SHOW_TEXT);
+    while (walk.nextNode()) {
+      if (!walk.currentNode.parentElement.closest('.echo')) text += walk.currentNode.data;
     }
     return text;
   });
@@ -200,53 +224,141 @@ function describeChar(ch) {
 const specialKeys = {
   Enter: { key: 'Enter', code: 'Enter', text: '\r', unmodifiedText: '\r', windowsVirtualKeyCode: 13, nativeVirtualKeyCode: 13 },
   Backspace: { key: 'Backspace', code: 'Backspace', windowsVirtualKeyCode: 8, nativeVirtualKeyCode: 8 },
+  Tab: { key: 'Tab', code: 'Tab', windowsVirtualKeyCode: 9, nativeVirtualKeyCode: 9 },
+  Escape: { key: 'Escape', code: 'Escape', windowsVirtualKeyCode: 27, nativeVirtualKeyCode: 27 },
+  ArrowUp: { key: 'ArrowUp', code: 'ArrowUp', windowsVirtualKeyCode: 38, nativeVirtualKeyCode: 38 },
   ArrowDown: { key: 'ArrowDown', code: 'ArrowDown', windowsVirtualKeyCode: 40, nativeVirtualKeyCode: 40 },
-  Shift: { key: 'Shift', code: 'ShiftLeft', windowsVirtualKeyCode: 16, nativeVirtualKeyCode: 16 },
 };
 
-// One press and release of a key, through the browser's own input pipeline.
-export async function pressKey(cdp, nameOrChar) {
+// The keys that give no key press of their own, as a keyboard sends them:
+// the key's name, where it sits, its Windows key code, and whether WebDriver
+// can press it (its key table has no lock keys, AltGraph or Fn).
+export const modifierKeys = [
+  { key: 'Shift', code: 'ShiftLeft', vk: 16, webdriver: true },
+  { key: 'Shift', code: 'ShiftRight', vk: 16, webdriver: 'ShiftRight' },
+  { key: 'Control', code: 'ControlLeft', vk: 17, webdriver: true },
+  { key: 'Control', code: 'ControlRight', vk: 17, webdriver: 'ControlRight' },
+  { key: 'Alt', code: 'AltLeft', vk: 18, webdriver: true },
+  { key: 'AltGraph', code: 'AltRight', vk: 225, webdriver: false },
+  { key: 'Meta', code: 'MetaLeft', vk: 91, webdriver: true },
+  { key: 'Meta', code: 'MetaRight', vk: 92, webdriver: 'MetaRight' },
+  { key: 'CapsLock', code: 'CapsLock', vk: 20, webdriver: false },
+  { key: 'NumLock', code: 'NumLock', vk: 144, webdriver: false },
+  { key: 'ScrollLock', code: 'ScrollLock', vk: 145, webdriver: false },
+  { key: 'Fn', code: 'Fn', vk: 255, webdriver: false },
+];
+
+for (const m of modifierKeys) {
+  specialKeys[m.code] = { key: m.key, code: m.code, windowsVirtualKeyCode: m.vk, nativeVirtualKeyCode: m.vk };
+}
+
+// The modifiers this engine's driver can press.
+export function pressableModifiers() {
+  return engine === 'chromium' ? modifierKeys : modifierKeys.filter((m) => m.webdriver);
+}
+
+function keyEvents(nameOrChar) {
   const desc = specialKeys[nameOrChar] ?? describeChar(nameOrChar);
   const down = desc.text === undefined ? 'rawKeyDown' : 'keyDown';
-  await cdp.send('Input.dispatchKeyEvent', { type: down, ...desc });
   const { text, unmodifiedText, ...up } = desc;
-  await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', ...up });
+  return [{ type: down, ...desc }, { type: 'keyUp', ...up }];
 }
 
-export async function typeText(cdp, text) {
-  for (const ch of text) await pressKey(cdp, ch);
+// Firefox's driver names a key by its WebDriver name.
+function webdriverKey(nameOrChar) {
+  const m = modifierKeys.find((k) => k.code === nameOrChar);
+  if (m) return m.webdriver === true ? m.key : m.webdriver;
+  return nameOrChar;
 }
 
-export async function typeLine(cdp, line) {
-  await typeText(cdp, line);
-  await pressKey(cdp, 'Enter');
+// One press and release of a key (a character or a key's name: Enter,
+// Backspace, Tab, Escape, ArrowUp, ArrowDown, or a modifier's code such as
+// ShiftLeft), through the browser's own input pipeline.
+export async function pressKey(game, nameOrChar) {
+  if (game.cdp) {
+    for (const event of keyEvents(nameOrChar)) await game.cdp.send('Input.dispatchKeyEvent', event);
+  } else {
+    await game.page.keyboard.press(webdriverKey(nameOrChar));
+  }
+}
+
+// Presses the keys one after the other without waiting between them, as a
+// fast typist does: every event is on its way before the page has handled
+// the first.
+export async function burst(game, keys) {
+  if (game.cdp) {
+    await Promise.all(keys.flatMap(keyEvents).map((event) => game.cdp.send('Input.dispatchKeyEvent', event)));
+  } else {
+    // One WebDriver action sequence, dispatched without pauses.
+    await game.page.keyboard.type(keys.map((k) => (k === 'Enter' ? '\n' : k)).join(''));
+  }
+}
+
+export async function typeText(game, text) {
+  for (const ch of text) await pressKey(game, ch);
+}
+
+export async function typeLine(game, line) {
+  await typeText(game, line);
+  await pressKey(game, 'Enter');
+}
+
+// Text that comes with no key event, as some phone keyboards send it.
+export async function inputWithoutKey(game, text) {
+  for (const ch of text) await game.page.keyboard.sendCharacter(ch);
+}
+
+// Copies the text to the clipboard and pastes it with Ctrl+V where the focus
+// is, as a player pasting commands from elsewhere does.
+export async function paste(game, text) {
+  const page = game.page;
+  const focused = await page.evaluateHandle(() => document.activeElement);
+  await page.evaluate((text) => {
+    const area = document.createElement('textarea');
+    area.id = 'clipboard-source';
+    area.value = text;
+    document.documentElement.append(area);
+    area.focus();
+    area.select();
+  }, text);
+  await page.keyboard.down('Control');
+  await page.keyboard.press('KeyC', { commands: ['Copy'] });
+  await page.keyboard.up('Control');
+  await page.evaluate((e) => {
+    document.getElementById('clipboard-source').remove();
+    e?.focus?.();
+  }, focused);
+  await page.keyboard.down('Control');
+  await page.keyboard.press('KeyV', { commands: ['Paste'] });
+  await page.keyboard.up('Control');
 }
 
 // The ways a player may answer a key wait, taken in turn: the page must
 // take each as one press, and none of them may reach the game's input.
 const keyAnswers = [
-  (g) => pressKey(g.cdp, 'Enter'),
-  (g) => pressKey(g.cdp, 'а'),
-  (g) => pressKey(g.cdp, ' '),
-  (g) => pressKey(g.cdp, 'ArrowDown'),
+  (g) => pressKey(g, 'Enter'),
+  (g) => pressKey(g, 'а'),
+  (g) => pressKey(g, ' '),
+  (g) => pressKey(g, 'ArrowDown'),
   (g) => g.page.mouse.click(200, 100),
-  (g) => pressKey(g.cdp, '1'),
+  (g) => pressKey(g, '1'),
 ];
 
 // Types the lines as the game asks for them and answers every key wait with
 // a single press; stops when the lines are used up at a prompt or the game
-// has ended. Returns the state it stopped in.
-export async function play(game, lines, answers = keyAnswers) {
+// has ended, or at the key wait after the given number of presses. Returns
+// the state it stopped in.
+export async function play(game, lines, answers = keyAnswers, pressLimit = Infinity) {
   let next = 0;
   let presses = 0;
   let s = await state(game.page);
   for (;;) {
-    if (s === 'key') {
+    if (s === 'key' && presses < pressLimit) {
       const answer = answers[presses++ % answers.length];
       s = await act(game, () => answer(game));
     } else if (s === 'line' && next < lines.length) {
       const line = lines[next++];
-      s = await act(game, () => typeLine(game.cdp, line));
+      s = await act(game, () => typeLine(game, line));
     } else {
       return { state: s, linesLeft: lines.length - next, presses };
     }
@@ -328,8 +440,10 @@ export function screenshotInk(page, png) {
 // Where a piece of the game's text is drawn: the boxes of its visual lines.
 export function textBoxes(page, piece) {
   return page.evaluate((piece) => {
-    for (const node of document.getElementById('output').childNodes) {
-      if (node.nodeType !== Node.TEXT_NODE) continue;
+    const walk = document.createTreeWalker(document.getElementById('output'), NodeFilter.SHOW_TEXT);
+    while (walk.nextNode()) {
+      const node = walk.currentNode;
+      if (node.parentElement.closest('.echo')) continue;
       const at = node.data.indexOf(piece);
       if (at < 0) continue;
       const range = document.createRange();

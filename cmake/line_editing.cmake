@@ -16,14 +16,20 @@ pkg_check_modules(LIBEDIT REQUIRED libedit)
 target_compile_definitions(tyurma_core PRIVATE TYURMA_LINE_EDITING=1)
 target_include_directories(tyurma_core PRIVATE ${LIBEDIT_INCLUDE_DIRS})
 if(TYURMA_STATIC_RUNTIME AND CMAKE_SYSTEM_NAME STREQUAL "Linux")
-  # Linked in with the C++ runtime, so that the package needs nothing but the
-  # C library.
+  # libedit is linked in with the C++ runtime. The terminal database library
+  # under it stays shared: every system has it, and a copy of it inside the
+  # game would miss its security updates.
   target_link_directories(tyurma_core PUBLIC ${LIBEDIT_STATIC_LIBRARY_DIRS})
   set(static_libedit)
+  set(shared_libedit)
   foreach(library IN LISTS LIBEDIT_STATIC_LIBRARIES)
-    list(APPEND static_libedit "-l${library}")
+    if(library MATCHES "^(termcap|tinfo|tinfow|ncurses|ncursesw)$")
+      list(APPEND shared_libedit "-l${library}")
+    else()
+      list(APPEND static_libedit "-l${library}")
+    endif()
   endforeach()
-  target_link_libraries(tyurma_core PUBLIC -Wl,-Bstatic ${static_libedit} -Wl,-Bdynamic)
+  target_link_libraries(tyurma_core PUBLIC -Wl,-Bstatic ${static_libedit} -Wl,-Bdynamic ${shared_libedit})
 else()
   target_link_directories(tyurma_core PUBLIC ${LIBEDIT_LIBRARY_DIRS})
   target_link_libraries(tyurma_core PUBLIC ${LIBEDIT_LINK_LIBRARIES})

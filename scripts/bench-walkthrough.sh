@@ -13,7 +13,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/packages.sh
-ensure_packages cmake g++ make
+ensure_packages cmake g++ make pkg-config libedit-dev libbsd-dev libncurses-dev
 
 rounds=${1:-60}
 runs=${2:-20}

@@ -663,6 +663,22 @@ private:
         return CC_NORM;
     }
 
+    // Ctrl-D ends the input on an empty line, without echoing itself as
+    // "^D", and deletes the character under the cursor otherwise.
+    static unsigned char endOrDeleteKey(EditLine* editor, int)
+    {
+        const LineInfoW* line = el_wline(editor);
+        if (line->lastchar == line->buffer) {
+            return CC_EOF;
+        }
+        if (line->cursor == line->lastchar) {
+            return CC_NORM;
+        }
+        el_cursor(editor, 1);
+        el_wdeletestr(editor, 1);
+        return CC_REFRESH;
+    }
+
     // Ctrl-L draws the game's screen again, as after a stop.
     static unsigned char redrawKey(EditLine*, int)
     {
@@ -718,6 +734,8 @@ private:
         el_wset(editor_, EL_ADDFN, L"tyurma-redraw", L"Draws the screen again", redrawKey);
         el_wset(editor_, EL_BIND, L"^I", L"tyurma-ignore", nullptr);
         el_wset(editor_, EL_BIND, L"^L", L"tyurma-redraw", nullptr);
+        el_wset(editor_, EL_ADDFN, L"tyurma-end-or-delete", L"Ends the input or deletes", endOrDeleteKey);
+        el_wset(editor_, EL_BIND, L"^D", L"tyurma-end-or-delete", nullptr);
         // As at the shell: Ctrl-W takes the word before the cursor, Ctrl-U
         // the line up to it.
         el_wset(editor_, EL_BIND, L"^W", L"ed-delete-prev-word", nullptr);

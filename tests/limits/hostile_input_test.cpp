@@ -247,6 +247,11 @@ int runWith(const std::vector<const char*>& argv, int in, int out)
     const pid_t child = fork();
     if (child == 0) {
         signal(SIGPIPE, SIG_DFL);
+        // In a build with the sanitizers: the leak checker cannot work under
+        // a tracer, and would fail the game.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        const std::string options = std::string(asan != nullptr ? asan : "") + ":detect_leaks=0";
+        setenv("ASAN_OPTIONS", options.c_str(), 1);
         dup2(in, STDIN_FILENO);
         dup2(out, STDOUT_FILENO);
         std::vector<char*> args;

@@ -164,6 +164,7 @@ TEST_F(LineEditing, KeysEditTheLineTheProgramGets)
         {"Delete", {}, "идди" + kHome + times(2, kRight) + kDelete, "иди"},
         {"Backspace", {}, "иди на югг" + kBackspace, "иди на юг"},
         {"Tab inserts nothing", {}, "иди\t на юг", "иди на юг"},
+        {"Ctrl-D deletes within the line", {}, "идди" + kHome + kRight + "\x04\x05\x04", "иди"},
         {"Up twice recalls the second-last command", {"иди на юг", "осмотри аптечку"}, kUp + kUp, "иди на юг"},
         {"a recalled command is edited", {"иди на юк"}, kUp + kBackspace + "г", "иди на юг"},
         {"Down goes back to the line being typed", {"иди на юг"}, "возьми" + kUp + kDown, "возьми"},
@@ -247,6 +248,7 @@ TEST_F(LineEditing, CtrlDOnAnEmptyLineEndsTheInput)
     // A line typed and taken back again is empty.
     probe.program().type("иди\x15\x04");
     EXPECT_TRUE(probe.program().waitForText("end of input", probe.seen())) << probe.program().output();
+    EXPECT_EQ(probe.program().output().find("^D"), std::string::npos) << "Ctrl-D echoed itself";
     const std::optional<int> status = probe.program().waitForExit();
     ASSERT_TRUE(status);
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "status " << *status;

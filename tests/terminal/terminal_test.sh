@@ -331,10 +331,41 @@ dash_scenario() {
     echo "ok [dash]: Ctrl-Z and fg at a key wait and at the prompt, the screen back, Up, single keys, Ctrl-D at the prompt, Ctrl-C"
 }
 
+# dash, the game traced by strace: each new screen reaches the terminal in
+# one write together with the clearing, so that the player never sees an
+# empty screen, and the game writes once per stop, not once per line.
+writes_scenario() {
+    local trace
+    trace=$(mktemp /tmp/tyurma-terminal-writes-XXXXXX)
+    start_shell writes env PS1='$ ' ENV= dash -i
+    type_text "strace -qq -s 65536 -e trace=write -o $trace ./$(basename "$game")"
+    press Enter
+    first_fight ж ж ж ж ж ж ж || return 1
+    poll "no line read at the prompt" reads_line || return 1
+    press C-d
+    expect_exit_status 0 || return 1
+    local clears empty writes
+    clears=$(grep -c '^write(1, .*\\33\[2J' "$trace")
+    empty=$(grep -cE '^write\(1, .*\\33\[3J", [0-9]+\)' "$trace" || true)
+    writes=$(grep -c '^write(1,' "$trace")
+    local summary
+    summary=$(grep '^write(1,' "$trace" | cut -c 1-70)
+    rm -f "$trace"
+    [ "$clears" -ge 7 ] || fail "only $clears writes clear the screen" || return 1
+    [ "$empty" = 0 ] || fail "$empty writes end with a cleared screen" || return 1
+    # The first fight stops at 7 key waits and 5 lines (4 letters and the
+    # prompt); the line editor echoes each of the 4 letters and Enter.
+    [ "$writes" -le $((7 + 5 + 4 * 2 + 1)) ] || fail "$writes writes for the first fight:
+$summary" || return 1
+    echo "ok [writes]: $writes writes for the first fight, every cleared screen written with its text"
+}
+
 command -v tmux >/dev/null || { echo "missing: tmux" >&2; exit 1; }
 command -v dash >/dev/null || { echo "missing: dash" >&2; exit 1; }
+command -v strace >/dev/null || { echo "missing: strace" >&2; exit 1; }
 bash_scenario || true
 dash_scenario || true
+writes_scenario || true
 stop_server
 if [ "$failures" -ne 0 ]; then
     echo "terminal test: $failures failure(s)"

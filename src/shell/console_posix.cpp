@@ -740,7 +740,15 @@ private:
         // the line up to it.
         el_wset(editor_, EL_BIND, L"^W", L"ed-delete-prev-word", nullptr);
         el_wset(editor_, EL_BIND, L"^U", L"vi-kill-line-prev", nullptr);
-        // Home, End and Delete as the usual terminals send them.
+        // The arrows, Home, End and Delete as the usual terminals send
+        // them, whatever the terminal database says.
+        for (const wchar_t* csi : {L"\\e[", L"\\eO"}) {
+            const std::wstring prefix = csi;
+            el_wset(editor_, EL_BIND, (prefix + L"A").c_str(), L"ed-prev-history", nullptr);
+            el_wset(editor_, EL_BIND, (prefix + L"B").c_str(), L"ed-next-history", nullptr);
+            el_wset(editor_, EL_BIND, (prefix + L"C").c_str(), L"ed-next-char", nullptr);
+            el_wset(editor_, EL_BIND, (prefix + L"D").c_str(), L"ed-prev-char", nullptr);
+        }
         for (const wchar_t* home : {L"\\e[H", L"\\eOH", L"\\e[1~", L"\\e[7~"}) {
             el_wset(editor_, EL_BIND, home, L"ed-move-to-beg", nullptr);
         }

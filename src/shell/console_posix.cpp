@@ -456,7 +456,9 @@ private:
         flush();
         input_.resize(inputChunk);
         ssize_t got;
-        if (terminal_) {
+        if (terminal_ && tcgetattr(STDIN_FILENO, &savedTerminal) == 0) {
+            // The terminal's own line editing; a stop here draws the screen
+            // again when the game goes on.
             SignalGuard guard;
             for (;;) {
                 got = ::read(STDIN_FILENO, input_.data(), input_.size());

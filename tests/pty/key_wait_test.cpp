@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "pty_program.h"
 
@@ -110,8 +111,16 @@ TEST(KeyWaitJob, CtrlZRestoresTheTerminalAndTheWaitGoesOnWhenContinued)
     EXPECT_EQ(state, "T");
 #endif
 
+    std::this_thread::sleep_for(50ms);
+    const std::size_t stoppedAt = game.output().size();
     ASSERT_EQ(kill(-job, SIGCONT), 0);
     ASSERT_TRUE(game.waitForKeyMode()) << "key mode was not taken again";
+    // The screen is the game's again: cleared, the scene, the notice last.
+    const auto cleared = game.waitForText("\x1b[H\x1b[2J", stoppedAt);
+    ASSERT_TRUE(cleared) << game.output().substr(stoppedAt);
+    const auto scene = game.waitForText("Зомби издаёт рёв и бросается на тебя, вытянув вперёд руки.", *cleared);
+    ASSERT_TRUE(scene) << game.output().substr(stoppedAt);
+    EXPECT_TRUE(game.waitForText(kNotice, *scene)) << game.output().substr(stoppedAt);
     game.type("ж");
     EXPECT_TRUE(game.waitForText("Торнвальд: 60 ЕЗ", *noticeEnd)) << game.output();
     EXPECT_FALSE(isKeyMode(game.localModes())) << "key mode outlived the key";

@@ -10,10 +10,12 @@
 # candidate and `cat` run RUNS times (default 20) one after another, in an
 # order that alternates between rounds; a round gives each candidate the
 # ratio of its time to cat's, and the median of those ratios is printed.
+# BENCH_CMAKE_OPTIONS adds CMake options to both builds, for instance
+# "-DTYURMA_LINE_EDITING=OFF".
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/packages.sh
-ensure_packages cmake g++ make
+ensure_packages cmake g++ make pkg-config libedit-dev libbsd-dev libncurses-dev
 
 rounds=${1:-60}
 runs=${2:-20}
@@ -30,7 +32,7 @@ for variant in "${variants[@]}"; do
     static=OFF
     [ "$variant" = static ] && static=ON
     cmake -S . -B "$work/$variant" -DCMAKE_BUILD_TYPE=Release \
-        -DTYURMA_BUILD_TESTS=OFF -DTYURMA_STATIC_RUNTIME=$static >/dev/null
+        -DTYURMA_BUILD_TESTS=OFF -DTYURMA_STATIC_RUNTIME=$static ${BENCH_CMAKE_OPTIONS:-} >/dev/null
     cmake --build "$work/$variant" --parallel "$jobs" >/dev/null
     games[$variant]=$work/$variant/tyurma
     if ! "${games[$variant]}" <"$work/walkthrough.in" | cmp -s - "$work/walkthrough.out"; then

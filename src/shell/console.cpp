@@ -97,8 +97,8 @@ void writeNumber(std::int32_t n)
 }
 
 // A line end does not flush: output goes out in one piece when the game next
-// waits for the player (a read, a key wait, a cleared screen, the end), which
-// is also the moment the player needs to see it.
+// waits for the player (a read that finds no input at hand, a key wait, the
+// end), which is also the moment the player needs to see it.
 void endLine()
 {
     device().write(u"\n");
@@ -112,7 +112,7 @@ void writeLine(std::u16string_view text)
 
 bool readLine(std::u16string& line)
 {
-    device().flush();
+    device().prepareRead(ReadPurpose::command);
     line.clear();
     for (;;) {
         const int unit = takeUnit();
@@ -132,19 +132,19 @@ bool readLine(std::u16string& line)
 
 int readChar()
 {
-    device().flush();
+    device().prepareRead(ReadPurpose::answer);
     return takeUnit();
 }
 
 void skipChar()
 {
-    device().flush();
+    device().prepareRead(ReadPurpose::answer);
     takeUnit();
 }
 
 bool readNumber(std::int32_t& n)
 {
-    device().flush();
+    device().prepareRead(ReadPurpose::answer);
     int unit = takeUnit();
     while (isSpace(unit)) {
         unit = takeUnit();

@@ -25,7 +25,8 @@ void writeText(std::u16string_view text);
 void writeNumber(std::int32_t n);
 
 // Writes one line feed. Like all output it may stay pending until the game
-// next reads, waits for a key, clears the screen or ends.
+// would wait for input, waits for a key or ends: whatever a read would wait
+// for, the pending output reaches the user first.
 void endLine();
 
 // writeText, then endLine.
@@ -36,20 +37,20 @@ void writeLine(std::u16string_view text);
 // memory.
 inline constexpr std::size_t maxLineLength = std::size_t{1} << 20;
 
-// Flushes, then reads up to the next line feed, which is consumed and not
+// Reads up to the next line feed, which is consumed and not
 // part of the line. Returns false only when the input had ended before any
 // character; a last line without its line feed still counts as read.
 bool readLine(std::u16string& line);
 
-// Flushes, then takes exactly one character (a line feed included).
+// Takes exactly one character (a line feed included).
 // Returns endOfInput once the input has ended.
 int readChar();
 
-// Flushes, then takes one character and throws it away. Does nothing at the
+// Takes one character and throws it away. Does nothing at the
 // end of input.
 void skipChar();
 
-// Flushes, skips white space, then reads an optional sign and decimal digits.
+// Skips white space, then reads an optional sign and decimal digits.
 // What follows the number stays unread. When no number can be read (no digit,
 // or a value outside the signed 32-bit range) it returns false, leaves n as
 // it was, and discards the rest of the line up to, not including, its line

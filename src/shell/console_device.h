@@ -8,6 +8,11 @@
 
 namespace tyurma {
 
+// What the game reads next: a command typed at the prompt, or the answer to
+// a question (a menu letter, a number). A backend with a line editor keeps
+// only commands in its history.
+enum class ReadPurpose { command, answer };
+
 class ConsoleDevice {
 public:
     ConsoleDevice() = default;
@@ -24,6 +29,15 @@ public:
 
     // Pushes all pending output to the user.
     virtual void flush() = 0;
+
+    // Called before each read operation of the game. The pending output must
+    // reach the user before the game waits for input; a backend that knows
+    // when a read would wait may leave it pending until then.
+    virtual void prepareRead(ReadPurpose purpose)
+    {
+        static_cast<void>(purpose);
+        flush();
+    }
 
     // The next UTF-16 code unit of the input (0..0xFFFF), or endOfInput once
     // the input has ended, and on every call after that.

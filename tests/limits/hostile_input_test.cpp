@@ -20,6 +20,7 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -208,5 +209,110 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(HostileCase{"TenMegabyteLineWithoutLineEnd", 'x', 10'000'000, 1, 16 * 1024},
                     HostileCase{"MillionEmptyLines", '\n', 1'000'000, 1'000'000, 16 * 1024}),
     [](const testing::TestParamInfo<HostileCase>& info) { return info.param.name; });
+
+}  // namespace
+
+namespace {
+
+// The input file of a test: the opening fight, then `count` times `fill`.
+// Returns an open descriptor at its start, or -1.
+int inputFile(char fill, std::size_t count)
+{
+    char name[] = "/tmp/tyurma-limits-XXXXXX";
+    const int file = mkstemp(name);
+    if (file < 0) {
+        return -1;
+    }
+    unlink(name);
+    const std::string opening = readFile(TYURMA_OPENING_INPUT);
+    const std::string piece(std::size_t{1} << 16, fill);
+    bool written = !opening.empty() && write(file, opening.data(), opening.size()) == static_cast<ssize_t>(opening.size());
+    for (std::size_t left = count; written && left > 0;) {
+        const std::size_t size = std::min(left, piece.size());
+        written = write(file, piece.data(), size) == static_cast<ssize_t>(size);
+        left -= size;
+    }
+    if (!written) {
+        close(file);
+        return -1;
+    }
+    lseek(file, 0, SEEK_SET);
+    return file;
+}
+
+// Runs the program with the file as standard input, standard output on
+// `out`, and SIGPIPE at its usual effect; the status it ends with.
+int runWith(const std::vector<const char*>& argv, int in, int out)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        signal(SIGPIPE, SIG_DFL);
+        // In a build with the sanitizers: the leak checker cannot work under
+        // a tracer, and would fail the game.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        const std::string options = std::string(asan != nullptr ? asan : "") + ":detect_leaks=0";
+        setenv("ASAN_OPTIONS", options.c_str(), 1);
+        dup2(in, STDIN_FILENO);
+        dup2(out, STDOUT_FILENO);
+        std::vector<char*> args;
+        for (const char* arg : argv) {
+            args.push_back(const_cast<char*>(arg));
+        }
+        args.push_back(nullptr);
+        execvp(args[0], args.data());
+        _exit(127);
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return status;
+}
+
+// Output goes out when the game would wait for input: a flood of empty
+// lines read in a few hundred reads is answered in about as many writes,
+// not one write per line.
+TEST(HostileInputWrites, AMillionEmptyLinesTakeAFewHundredWrites)
+{
+    const int in = inputFile('\n', 1'000'000);
+    ASSERT_GE(in, 0);
+    const int out = open("/dev/null", O_WRONLY);
+    ASSERT_GE(out, 0);
+    char trace[] = "/tmp/tyurma-writes-XXXXXX";
+    const int traceFile = mkstemp(trace);
+    ASSERT_GE(traceFile, 0);
+    close(traceFile);
+    const int status = runWith({"strace", "-qq", "-e", "trace=read,write", "-e", "signal=none", "-o", trace,
+                                TYURMA_GAME_BINARY},
+                               in, out);
+    close(in);
+    close(out);
+    std::ifstream lines(trace);
+    std::size_t writes = 0;
+    std::size_t reads = 0;
+    for (std::string line; std::getline(lines, line);) {
+        writes += line.rfind("write(1,", 0) == 0;
+        reads += line.rfind("read(0,", 0) == 0;
+    }
+    unlink(trace);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    std::printf("a million empty lines: %zu reads, %zu writes\n", reads, writes);
+    EXPECT_GT(reads, 200u);
+    EXPECT_LE(writes, reads + 10);
+}
+
+// With nobody reading its output any more, as in `tyurma < script | head -c
+// 100`, the game plays on to the end of its input and ends with status 0.
+TEST(HostileInputWrites, AClosedOutputPipeEndsTheGameNormally)
+{
+    const int in = inputFile('\n', 1000);
+    ASSERT_GE(in, 0);
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    close(pipeEnds[0]);
+    const int status = runWith({TYURMA_GAME_BINARY}, in, pipeEnds[1]);
+    close(pipeEnds[1]);
+    close(in);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+}
 
 }  // namespace

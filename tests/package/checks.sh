@@ -116,8 +116,9 @@ check_copyright() {
     same "the licence text" "$(sed -n '/^Permission/,$p' "$license")" \
         "$(sed -n '/^License: Expat$/,/^[^ ]/{/^ /p}' <<<"$stanza" | sed 's/^ //; s/^\.$//')"
 }
-# runtime BINARY: the binary loads no shared library but the C library's own:
-# the packages link the C++ runtime in (TYURMA_STATIC_RUNTIME).
+# runtime BINARY: the binary loads no shared library but the C library's own
+# and the terminal database under the line editor: the packages link the C++
+# runtime and libedit in (TYURMA_STATIC_RUNTIME).
 check_runtime() {
     need readelf
     local binary=$1 needed library
@@ -126,6 +127,8 @@ check_runtime() {
     for library in $needed; do
         case $library in
             libc.so.* | libm.so.* | ld-linux*.so.*) ;;
+            # A copy of it inside the game would be an embedded library.
+            libtinfo.so.*) ;;
             *) fail "$binary needs $library, which is not part of the C library" ;;
         esac
     done

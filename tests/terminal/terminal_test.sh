@@ -56,9 +56,15 @@ poll() {
 
 on_screen() { screen | grep -qF -- "$1"; }
 not_on_screen() { ! screen | grep -qF -- "$1"; }
-key_mode() { has_mode -icanon && has_mode -echo; }
+# The key wait takes single keys without echo; the line editor also turns
+# off the terminal's extended input processing.
+key_mode() { has_mode -icanon && has_mode -echo && has_mode iexten; }
+editor_mode() { has_mode -icanon && has_mode -echo && has_mode -iexten; }
 shell_prompt_shown() { screen | grep -qE '^\$ ?$'; }
 line_mode() { has_mode icanon && has_mode echo; }
+# The game reads a line: in its line editor, or in the terminal's own line
+# mode in a build without one.
+reads_line() { editor_mode || line_mode; }
 # The bytes waiting in the terminal for the game to read (FIONREAD, as Linux
 # numbers it).
 pending_input() {
@@ -75,7 +81,7 @@ wait_key() {
 type_text() { tm send-keys -t play -l -- "$1"; }
 press() { tm send-keys -t play "$@"; }
 # The fight menu is up (its status line shows `text`) and reads a line.
-at_menu() { wait_text "$1" && poll "no line mode at the menu" line_mode; }
+at_menu() { wait_text "$1" && poll "no line read at the menu" reads_line; }
 # A menu letter and Enter.
 choose() {
     type_text "$1"
@@ -113,6 +119,52 @@ stty_in_pane_shows_line_mode() {
     words=$(screen | tr ' ;' '\n\n')
     grep -qx icanon <<<"$words" || fail "stty -a shows no icanon" || return 1
     grep -qx echo <<<"$words" || fail "stty -a shows no echo" || return 1
+}
+
+# After fg the game's screen is there again, and nothing of the shell's.
+screen_is_back() {
+    local text
+    poll "the screen did not come back after fg" not_on_screen "marker-42" || return 1
+    for text in "$@"; do
+        on_screen "$text" || fail "the screen after fg lacks '$text'" || return 1
+    done
+}
+
+# Up recalls the command typed before, which plays again as typed.
+up_recalls() {
+    local command=$1 answer=$2
+    type_text "$command"
+    press Enter
+    poll "'$command' was not answered" on_screen "$answer" || return 1
+    wait_text "Введи команду (help для справки)------>" || return 1
+    poll "the typed line is still on the screen" not_on_screen "------> $command" || return 1
+    press Up
+    wait_text "------> $command" || return 1
+    press Enter
+    poll "the recalled line was not played" not_on_screen "------> $command" || return 1
+    wait_text "$answer" || return 1
+    not_on_screen "Не могу понять команду." || fail "the recalled line was not '$command'" || return 1
+    wait_text "Введи команду (help для справки)------>" || return 1
+}
+
+# Ctrl-Z at the prompt with a line half typed; after fg the screen and the
+# line are back, and the line goes on being edited.
+stop_at_prompt() {
+    type_text "осмотри ключ"
+    wait_text "------> осмотри ключ" || return 1
+    press Left Left Left Left BSpace
+    press C-z
+    wait_text "Stopped" || return 1
+    poll "the stopped game left the terminal without echo" line_mode || return 1
+    type_text 'echo "marker-$((6 * 7))"'
+    press Enter
+    wait_text "marker-42" || return 1
+    type_text "fg"
+    press Enter
+    poll "no line read after fg" reads_line || return 1
+    screen_is_back "Здесь ты гнил последние три недели." "------> осмотриключ" || return 1
+    press End BSpace BSpace BSpace BSpace BSpace BSpace BSpace BSpace BSpace BSpace BSpace
+    poll "the line was not taken back" not_on_screen "------> осмотри" || return 1
 }
 
 # The shell tells the game's exit status.
@@ -181,7 +233,7 @@ bash_scenario() {
     on_screen "Зомби-сокамерник: 5 ЕЗ" || fail "the typed-ahead а was not the wait's key" || return 1
     [ "$(pending_input)" = 0 ] || fail "input is left after the typed-ahead keys" || return 1
     press x
-    poll "no line mode after the wait" line_mode || return 1
+    poll "no line read after the wait" reads_line || return 1
     press Enter  # the turn's end takes one more line
     poll "the turn did not end" not_on_screen "Такой команды нет." || return 1
     at_menu "Зомби-сокамерник: 5 ЕЗ" || return 1
@@ -197,7 +249,7 @@ bash_scenario() {
     wait_key "Ты забрал с тела Зомби-сокамерника: заточка" || return 1
     type_text "щ"
     wait_text "Введи команду (help для справки)------>" || return 1
-    poll "no line mode at the prompt" line_mode || return 1
+    poll "no line read at the prompt" reads_line || return 1
     # Nothing of the keys is left for the command line.
     sleep 0.3
     [ "$(pending_input)" = 0 ] || fail "bytes of the keys wait in the terminal" || return 1
@@ -221,6 +273,8 @@ bash_scenario() {
     type_text "fg"
     press Enter
     poll "no key mode after fg" key_mode || return 1
+    screen_is_back "Тебя замечает обходящий коридор охранник." "Нажми любую клавишу, чтобы продолжить..." ||
+        return 1
     type_text "ж"
     at_menu "Охранник: 15 ЕЗ" || return 1
 
@@ -249,11 +303,14 @@ dash_scenario() {
     type_text "fg"
     press Enter
     poll "no key mode after fg" key_mode || return 1
+    screen_is_back "Здесь ты гнил последние три недели." "Нажми любую клавишу, чтобы продолжить..." || return 1
     # The wait after fg still takes one key (the first of first_fight's).
     first_fight Down ф Left ы PageDown Home ъ || return 1
-    poll "no line mode at the prompt" line_mode || return 1
+    poll "no line read at the prompt" reads_line || return 1
     sleep 0.3
     [ "$(pending_input)" = 0 ] || fail "bytes of the keys wait in the terminal" || return 1
+    up_recalls "иди на юг" "Дальше некуда идти." || return 1
+    stop_at_prompt || return 1
     # A line typed and taken back, then Ctrl-D: the end of input.
     type_text "help"
     wait_text "------> help" || return 1
@@ -271,13 +328,44 @@ dash_scenario() {
     press C-c
     poll "Ctrl-C left the terminal without echo" line_mode || return 1
     stty_in_pane_shows_line_mode || return 1
-    echo "ok [dash]: Ctrl-Z and fg, single keys, Ctrl-D at the prompt, Ctrl-C"
+    echo "ok [dash]: Ctrl-Z and fg at a key wait and at the prompt, the screen back, Up, single keys, Ctrl-D at the prompt, Ctrl-C"
+}
+
+# dash, the game traced by strace: each new screen reaches the terminal in
+# one write together with the clearing, so that the player never sees an
+# empty screen, and the game writes once per stop, not once per line.
+writes_scenario() {
+    local trace
+    trace=$(mktemp /tmp/tyurma-terminal-writes-XXXXXX)
+    start_shell writes env PS1='$ ' ENV= dash -i
+    type_text "strace -qq -s 65536 -e trace=write -o $trace ./$(basename "$game")"
+    press Enter
+    first_fight ж ж ж ж ж ж ж || return 1
+    poll "no line read at the prompt" reads_line || return 1
+    press C-d
+    expect_exit_status 0 || return 1
+    local clears empty writes
+    clears=$(grep -c '^write(1, .*\\33\[2J' "$trace")
+    empty=$(grep -cE '^write\(1, .*\\33\[3J", [0-9]+\)' "$trace" || true)
+    writes=$(grep -c '^write(1,' "$trace")
+    local summary
+    summary=$(grep '^write(1,' "$trace" | cut -c 1-70)
+    rm -f "$trace"
+    [ "$clears" -ge 7 ] || fail "only $clears writes clear the screen" || return 1
+    [ "$empty" = 0 ] || fail "$empty writes end with a cleared screen" || return 1
+    # The first fight stops at 7 key waits and 5 lines (4 letters and the
+    # prompt); the line editor echoes each of the 4 letters and Enter.
+    [ "$writes" -le $((7 + 5 + 4 * 2 + 1)) ] || fail "$writes writes for the first fight:
+$summary" || return 1
+    echo "ok [writes]: $writes writes for the first fight, every cleared screen written with its text"
 }
 
 command -v tmux >/dev/null || { echo "missing: tmux" >&2; exit 1; }
 command -v dash >/dev/null || { echo "missing: dash" >&2; exit 1; }
+command -v strace >/dev/null || { echo "missing: strace" >&2; exit 1; }
 bash_scenario || true
 dash_scenario || true
+writes_scenario || true
 stop_server
 if [ "$failures" -ne 0 ]; then
     echo "terminal test: $failures failure(s)"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Output goes out when the game waits, not line by line: the whole scripted
-# walkthrough, traced with strace, must make far fewer writes than it writes
-# lines, and still write exactly the expected bytes.
+# Output goes out when the game would wait, not line by line: the whole
+# scripted walkthrough, traced with strace, must make no more writes than it
+# has stops, and still write exactly the expected bytes.
 #
 #   tests/terminal/write_count.sh GAME_BINARY WORK_DIR
 set -euo pipefail
@@ -18,10 +18,13 @@ cmp "$work/walkthrough.expected" "$work/walkthrough.out"
 
 writes=$(grep -c '^write(1,' "$work/writes.trace")
 lines=$(wc -l <"$work/walkthrough.out")
-echo "the walkthrough wrote $lines lines in $writes writes"
-# About one write per wait: reads, key waits and screen clears. One write per
-# line would come to the number of lines.
-if [ $((writes * 3)) -ge "$lines" ]; then
+# Where a player would stop: at each line typed and at each key wait.
+typed=$(wc -l <"$work/walkthrough.in")
+waits=$(grep -o 'Нажми любую клавишу, чтобы продолжить\.\.\.' "$work/walkthrough.out" | wc -l)
+stops=$((typed + waits))
+echo "the walkthrough wrote $lines lines in $writes writes, for $stops stops ($typed lines typed, $waits key waits)"
+# At most one write per stop: output goes out only when the game would wait.
+if [ "$writes" -gt "$stops" ]; then
     echo "too many writes: the output is not held back until the game waits" >&2
     exit 1
 fi

@@ -1,0 +1,348 @@
+// The line editor at a real terminal: keys typed as a player types them and
+// the line the program then receives, the history of commands, what a key
+// wait left, the end of input, signals and a stop. The probe runs under the
+// C locale throughout: the terminal still speaks UTF-8 to it.
+
+#include <signal.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pty_program.h"
+
+namespace {
+
+using namespace pty;
+
+constexpr std::string_view kPrompt = "Введи команду (help для справки)------> ";
+constexpr std::string_view kClear = "\x1b[H\x1b[2J";
+// The end of the prompt, which stays in one piece however narrow the window.
+constexpr std::string_view kPromptEnd = "------> ";
+
+// Keys as a terminal of the xterm family sends them.
+const std::string kLeft = "\x1b[D";
+const std::string kRight = "\x1b[C";
+const std::string kUp = "\x1b[A";
+const std::string kDown = "\x1b[B";
+const std::string kHome = "\x1b[H";
+const std::string kEnd = "\x1b[F";
+const std::string kDelete = "\x1b[3~";
+const std::string kBackspace = "\x7f";
+
+std::string times(int count, const std::string& key)
+{
+    std::string keys;
+    for (int i = 0; i < count; ++i) {
+        keys += key;
+    }
+    return keys;
+}
+
+std::size_t occurrences(std::string_view text, std::string_view piece)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(piece); at != std::string_view::npos; at = text.find(piece, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+// The probe on a terminal, and where in its output the test has got to.
+class Probe {
+public:
+    explicit Probe(bool asJob = false, unsigned short columns = 80) : program_(start(asJob, columns)) {}
+
+    PtyProgram& program() { return program_; }
+
+    // The prompt is out and the editor reads the line.
+    bool atPrompt()
+    {
+        const auto end = program_.waitForText(kPromptEnd, seen_);
+        if (!end) {
+            return false;
+        }
+        seen_ = *end;
+        ++prompts_;
+        return program_.waitForEditorMode();
+    }
+
+    // Types the keys and Enter at the prompt; the line the probe received.
+    std::optional<std::string> enter(const std::string& keys)
+    {
+        if (!atPrompt()) {
+            return std::nullopt;
+        }
+        program_.type(keys + "\r");
+        return received();
+    }
+
+    std::optional<std::string> received()
+    {
+        const auto start = program_.waitForText("line [", seen_);
+        if (!start) {
+            return std::nullopt;
+        }
+        const auto end = program_.waitForText("]\r\n", *start);
+        if (!end) {
+            return std::nullopt;
+        }
+        seen_ = *end;
+        return program_.output().substr(*start, *end - 3 - *start);
+    }
+
+    // Answers the menu that follows a line "menu" with one letter.
+    bool answerMenu(const std::string& letter)
+    {
+        const auto menu = program_.waitForText("а) Ударить", seen_);
+        if (!menu || !program_.waitForEditorMode()) {
+            return false;
+        }
+        program_.type(letter + "\r");
+        const auto end = program_.waitForText("letter ", *menu);
+        if (!end) {
+            return false;
+        }
+        seen_ = *end;
+        return true;
+    }
+
+    std::size_t seen() const { return seen_; }
+    void skipTo(std::size_t at) { seen_ = at; }
+    int prompts() const { return prompts_; }
+
+private:
+    static PtyProgram start(bool asJob, unsigned short columns)
+    {
+        setenv("LC_ALL", "C", 1);
+        setenv("LANG", "C", 1);
+        setenv("TERM", "xterm", 1);
+        return PtyProgram(TYURMA_LINE_PROBE_BINARY, asJob, columns);
+    }
+
+    PtyProgram program_;
+    std::size_t seen_ = 0;
+    int prompts_ = 0;
+};
+
+class LineEditing : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!TYURMA_LINE_EDITING_BUILT) {
+            GTEST_SKIP() << "built without line editing";
+        }
+    }
+};
+
+struct EditCase {
+    const char* name;
+    std::vector<std::string> before;  // commands typed first
+    std::string keys;
+    std::string line;
+    unsigned short columns = 80;
+    std::string keysAfterResize = "";  // typed once the window is 30 columns wide
+};
+
+// The keys of each case, then Enter: the line the program gets. Every
+// prompt is written once, however the line is edited.
+TEST_F(LineEditing, KeysEditTheLineTheProgramGets)
+{
+    const std::vector<EditCase> cases = {
+        {"Left and Right in a Cyrillic word", {}, "иди юг" + times(3, kLeft) + " на" + times(3, kRight) + "!",
+         "иди на юг!"},
+        {"Home and End", {}, "на юг" + kHome + "иди " + kEnd + "!", "иди на юг!"},
+        {"Home and End of a vt220", {}, "на юг\x1b[1~иди \x1b[4~!", "иди на юг!"},
+        {"Ctrl-A and Ctrl-E", {}, "на юг\x01иди \x05!", "иди на юг!"},
+        {"Ctrl-W takes the last word", {}, "иди на север\x17юг", "иди на юг"},
+        {"Ctrl-U takes the line up to the cursor", {}, "брось иди" + times(3, kLeft) + "\x15", "иди"},
+        {"Ctrl-K takes the line from the cursor", {}, "иди на юг" + kHome + times(3, kRight) + "\x0b", "иди"},
+        {"Delete", {}, "идди" + kHome + times(2, kRight) + kDelete, "иди"},
+        {"Backspace", {}, "иди на югг" + kBackspace, "иди на юг"},
+        {"Tab inserts nothing", {}, "иди\t на юг", "иди на юг"},
+        {"Ctrl-D deletes within the line", {}, "идди" + kHome + kRight + "\x04\x05\x04", "иди"},
+        {"Up twice recalls the second-last command", {"иди на юг", "осмотри аптечку"}, kUp + kUp, "иди на юг"},
+        {"a recalled command is edited", {"иди на юк"}, kUp + kBackspace + "г", "иди на юг"},
+        {"Down goes back to the line being typed", {"иди на юг"}, "возьми" + kUp + kDown, "возьми"},
+        {"a line wider than a narrow window", {},
+         "иди на юг, потом по коридору налево\x01" + kDelete + "И\x05!", "Иди на юг, потом по коридору налево!", 30},
+        {"a window made narrow while typing", {}, "иди на юг, потом",
+         "Иди на юг, потом по коридору налево", 80, " по коридору налево" + kHome + kDelete + "И"},
+    };
+    for (const EditCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Probe probe(false, c.columns);
+        ASSERT_TRUE(probe.program().started());
+        for (const std::string& command : c.before) {
+            ASSERT_EQ(probe.enter(command), command) << probe.program().output();
+        }
+        if (c.keysAfterResize.empty()) {
+            ASSERT_EQ(probe.enter(c.keys), c.line) << probe.program().output();
+        } else {
+            ASSERT_TRUE(probe.atPrompt()) << probe.program().output();
+            probe.program().type(c.keys);
+            ASSERT_TRUE(probe.program().waitForText("потом", probe.seen()));
+            probe.program().resize(24, 30);
+            std::this_thread::sleep_for(100ms);
+            probe.program().type(c.keysAfterResize + "\r");
+            ASSERT_EQ(probe.received(), c.line) << probe.program().output();
+        }
+        ASSERT_TRUE(probe.atPrompt()) << probe.program().output();
+        if (!c.keysAfterResize.empty()) {
+            // The new size draws the screen again, prompts and all.
+            continue;
+        }
+        EXPECT_EQ(occurrences(probe.program().output(), kPromptEnd), static_cast<std::size_t>(probe.prompts()))
+            << probe.program().output();
+    }
+}
+
+// Only commands go into the history: the letter typed at a menu does not
+// come back with Up.
+TEST_F(LineEditing, AnswersStayOutOfTheHistory)
+{
+    Probe probe;
+    ASSERT_TRUE(probe.program().started());
+    ASSERT_EQ(probe.enter("иди на юг"), "иди на юг");
+    ASSERT_EQ(probe.enter("menu"), "menu");
+    ASSERT_TRUE(probe.answerMenu("б")) << probe.program().output();
+    EXPECT_EQ(probe.enter(kUp + kUp), "иди на юг") << probe.program().output();
+}
+
+// What a key wait read beyond its key, and what stayed in the terminal
+// after it, starts the next line, where it can be edited like typed text.
+TEST_F(LineEditing, WhatAKeyWaitLeftStartsTheLine)
+{
+    const struct {
+        const char* name;
+        std::string burst;  // typed at the key wait
+        std::string line;
+    } cases[] = {
+        {"a lone Esc and a word", "\x1bиди", "xиди"},
+        {"a letter and a word", "жёлка", "xёлка"},
+        {"an arrow and a word", kUp + "юг", "xюг"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Probe probe;
+        ASSERT_TRUE(probe.program().started());
+        ASSERT_EQ(probe.enter("wait"), "wait");
+        ASSERT_TRUE(probe.program().waitForText(kNotice, probe.seen()));
+        ASSERT_TRUE(probe.program().waitForKeyMode());
+        probe.program().type(c.burst);
+        ASSERT_TRUE(probe.atPrompt()) << probe.program().output();
+        probe.program().type("\x01x\r");
+        EXPECT_EQ(probe.received(), c.line) << probe.program().output();
+    }
+}
+
+TEST_F(LineEditing, CtrlDOnAnEmptyLineEndsTheInput)
+{
+    Probe probe;
+    ASSERT_TRUE(probe.program().started());
+    ASSERT_TRUE(probe.atPrompt());
+    // A line typed and taken back again is empty.
+    probe.program().type("иди\x15\x04");
+    EXPECT_TRUE(probe.program().waitForText("end of input", probe.seen())) << probe.program().output();
+    EXPECT_EQ(probe.program().output().find("^D"), std::string::npos) << "Ctrl-D echoed itself";
+    const std::optional<int> status = probe.program().waitForExit();
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "status " << *status;
+    EXPECT_TRUE(isLineMode(probe.program().localModes()));
+}
+
+// Each signal that ends the program at the prompt leaves a terminal that
+// echoes lines again.
+TEST_F(LineEditing, SignalsLeaveTheTerminalSane)
+{
+    const struct {
+        int sig;
+        const char* key;  // typed, or nothing for a signal from outside
+    } cases[] = {
+        {SIGINT, "\x03"}, {SIGQUIT, "\x1c"}, {SIGTERM, nullptr}, {SIGHUP, nullptr}, {SIGQUIT, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(strsignal(c.sig)) + (c.key != nullptr ? " typed" : " sent"));
+        Probe probe;
+        ASSERT_TRUE(probe.program().started());
+        ASSERT_TRUE(probe.atPrompt());
+        probe.program().type("иди");
+        ASSERT_TRUE(probe.program().waitForText("иди", probe.seen()));
+        if (c.key != nullptr) {
+            probe.program().type(c.key);
+        } else {
+            ASSERT_EQ(kill(probe.program().pid(), c.sig), 0);
+        }
+        const std::optional<int> status = probe.program().waitForExit();
+        ASSERT_TRUE(status) << "the program did not end";
+        ASSERT_TRUE(WIFSIGNALED(*status)) << "status " << *status;
+        EXPECT_EQ(WTERMSIG(*status), c.sig);
+        EXPECT_TRUE(isLineMode(probe.program().localModes())) << "echo and line mode were not restored";
+    }
+}
+
+// The screen back: a clear screen, what was written since the last one,
+// the prompt and the line typed so far, which goes on being edited.
+void expectScreenBack(Probe& probe, std::size_t from)
+{
+    const auto cleared = probe.program().waitForText(kClear, from);
+    ASSERT_TRUE(cleared) << probe.program().output().substr(from);
+    const auto scene = probe.program().waitForText("Камера.\r\nВведи команду (help для справки)------> иди на юг\r\n"
+                                                   "\r\nline [иди на юг]\r\n",
+                                                   *cleared);
+    ASSERT_TRUE(scene) << probe.program().output().substr(from);
+    const auto line = probe.program().waitForText(std::string(kPrompt) + "осмотри", *scene);
+    ASSERT_TRUE(line) << probe.program().output().substr(from);
+    ASSERT_TRUE(probe.program().waitForEditorMode());
+    probe.skipTo(*line);
+    probe.program().type(" аптечку\r");
+    EXPECT_EQ(probe.received(), "осмотри аптечку") << probe.program().output();
+}
+
+TEST_F(LineEditing, CtrlZStopsAndTheScreenComesBackWhenContinued)
+{
+    Probe probe(true);
+    ASSERT_TRUE(probe.program().started());
+    ASSERT_EQ(probe.enter("иди на юг"), "иди на юг");
+    ASSERT_TRUE(probe.atPrompt());
+    probe.program().type("осмотри");
+    ASSERT_TRUE(probe.program().waitForText("осмотри", probe.seen()));
+    const pid_t job = probe.program().foregroundGroup();
+    ASSERT_GT(job, 0);
+    probe.program().type("\x1a");
+    ASSERT_TRUE(probe.program().waitForModes(isLineMode)) << "stopped with the terminal in the editor's mode";
+#ifdef __linux__
+    std::string state;
+    for (auto until = Clock::now() + kPatience; Clock::now() < until && state != "T";) {
+        std::ifstream stat("/proc/" + std::to_string(job) + "/stat");
+        std::string pid, name;
+        stat >> pid >> name >> state;
+        std::this_thread::sleep_for(5ms);
+    }
+    ASSERT_EQ(state, "T");
+#endif
+    // Whatever is on the screen now is the shell's.
+    std::this_thread::sleep_for(50ms);
+    const std::size_t before = probe.program().output().size();
+    ASSERT_EQ(kill(-job, SIGCONT), 0);
+    expectScreenBack(probe, before);
+}
+
+TEST_F(LineEditing, CtrlLDrawsTheScreenAgain)
+{
+    Probe probe;
+    ASSERT_TRUE(probe.program().started());
+    ASSERT_EQ(probe.enter("иди на юг"), "иди на юг");
+    ASSERT_TRUE(probe.atPrompt());
+    probe.program().type("осмотри");
+    ASSERT_TRUE(probe.program().waitForText("осмотри", probe.seen()));
+    const std::size_t before = probe.program().output().size();
+    probe.program().type("\x0c");
+    expectScreenBack(probe, before);
+}
+
+}  // namespace

@@ -1,0 +1,280 @@
+#pragma once
+
+// Runs a program on a pseudo-terminal, as a player's terminal would, and
+// lets a test type keys, read the screen's bytes and look at the terminal's
+// modes.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+namespace pty {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+constexpr auto kPatience = 10s;
+constexpr std::string_view kNotice = "Нажми любую клавишу, чтобы продолжить...";
+constexpr tcflag_t kLineMode = ECHO | ICANON;
+
+// The key wait takes single keys without echo and keeps the terminal's
+// extended input processing; the line editor turns that off as well.
+inline bool isKeyMode(tcflag_t modes)
+{
+    return (modes & kLineMode) == 0 && (modes & IEXTEN) != 0;
+}
+inline bool isEditorMode(tcflag_t modes)
+{
+    return (modes & (kLineMode | IEXTEN)) == 0;
+}
+inline bool isLineMode(tcflag_t modes)
+{
+    return (modes & kLineMode) == kLineMode;
+}
+
+class PtyProgram {
+public:
+    // As a job, the program runs in a process group of its own in the
+    // terminal's foreground, under a parent that waits for it as a shell
+    // would, so that Ctrl-Z really stops it: the group of a session leader
+    // whose parent is outside the session is orphaned, and the system drops
+    // a terminal stop sent to it.
+    explicit PtyProgram(const char* path, bool asJob = false, unsigned short columns = 80) : asJob_(asJob)
+    {
+        master_ = posix_openpt(O_RDWR | O_NOCTTY);
+        if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) {
+            return;
+        }
+        // A terminal window of the usual size, until a test changes it.
+        winsize size{};
+        size.ws_row = 24;
+        size.ws_col = columns;
+        ioctl(master_, TIOCSWINSZ, &size);
+        const char* name = ptsname(master_);
+        if (name == nullptr) {
+            return;
+        }
+        const std::string slaveName = name;
+        // Kept open so that the terminal and its settings outlive the child.
+        slave_ = open(slaveName.c_str(), O_RDWR | O_NOCTTY);
+        if (slave_ < 0 || tcgetattr(slave_, &fresh_) != 0) {
+            return;
+        }
+        child_ = fork();
+        if (child_ == 0) {
+            runChild(slaveName.c_str(), path, asJob);
+        }
+    }
+
+    ~PtyProgram()
+    {
+        // A job left behind, stopped perhaps, goes with the test.
+        const pid_t group = master_ >= 0 ? foregroundGroup() : -1;
+        if (asJob_ && group > 0 && group != child_ && !status_) {
+            kill(-group, SIGKILL);
+        }
+        if (child_ > 0 && !status_) {
+            kill(child_, SIGKILL);
+            int status = 0;
+            while (waitpid(child_, &status, 0) < 0 && errno == EINTR) {
+            }
+        }
+        if (slave_ >= 0) close(slave_);
+        if (master_ >= 0) close(master_);
+    }
+
+    PtyProgram(const PtyProgram&) = delete;
+    PtyProgram& operator=(const PtyProgram&) = delete;
+
+    bool started() const { return child_ > 0; }
+    // The modes before the program ran: it may reach its first key wait
+    // before a test looks.
+    tcflag_t freshLocalModes() const { return fresh_.c_lflag; }
+    pid_t pid() const { return child_; }
+    const std::string& output() const { return output_; }
+
+    // Reads the program's output until the text appears after position
+    // `from`; returns where it ends, or nothing on timeout.
+    std::optional<std::size_t> waitForText(std::string_view text, std::size_t from = 0)
+    {
+        const auto deadline = Clock::now() + kPatience;
+        for (;;) {
+            const std::size_t at = output_.find(text, from);
+            if (at != std::string::npos) {
+                return at + text.size();
+            }
+            if (Clock::now() > deadline) {
+                return std::nullopt;
+            }
+            readSome();
+        }
+    }
+
+    // The terminal's foreground process group: the job's.
+    pid_t foregroundGroup() const
+    {
+        pid_t group = -1;
+        ioctl(master_, TIOCGPGRP, &group);
+        return group;
+    }
+
+    tcflag_t localModes() const
+    {
+        termios modes{};
+        EXPECT_EQ(tcgetattr(slave_, &modes), 0);
+        return modes.c_lflag;
+    }
+
+    // Waits until the terminal's local modes satisfy the test.
+    template <typename Test>
+    bool waitForModes(Test test) const
+    {
+        const auto deadline = Clock::now() + kPatience;
+        while (!test(localModes())) {
+            if (Clock::now() > deadline) {
+                return false;
+            }
+            std::this_thread::sleep_for(5ms);
+        }
+        return true;
+    }
+
+    // The program switches the terminal just after showing the notice.
+    bool waitForKeyMode() const { return waitForModes(isKeyMode); }
+    bool waitForEditorMode() const { return waitForModes(isEditorMode); }
+
+    // The window changes size, as a terminal's window dragged by the player.
+    void resize(unsigned short rows, unsigned short columns) const
+    {
+        winsize size{};
+        size.ws_row = rows;
+        size.ws_col = columns;
+        ASSERT_EQ(ioctl(master_, TIOCSWINSZ, &size), 0);
+    }
+
+    // Typed on the keyboard: all bytes arrive in one piece, as from a key.
+    void type(std::string_view bytes) const
+    {
+        ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
+
+    std::optional<int> waitForExit()
+    {
+        const auto deadline = Clock::now() + kPatience;
+        while (Clock::now() < deadline) {
+            int status = 0;
+            const pid_t done = waitpid(child_, &status, WNOHANG);
+            if (done == child_) {
+                status_ = status;
+                return status_;
+            }
+            // Keep the output flowing, so that the child never blocks on it.
+            readSome();
+        }
+        return std::nullopt;
+    }
+
+private:
+    // Takes what output there is, waiting a little for it.
+    void readSome()
+    {
+        pollfd p{master_, POLLIN, 0};
+        if (poll(&p, 1, 10) > 0 && (p.revents & POLLIN) != 0) {
+            char buffer[4096];
+            const ssize_t got = read(master_, buffer, sizeof buffer);
+            if (got > 0) {
+                output_.append(buffer, static_cast<std::size_t>(got));
+            }
+        }
+    }
+
+    // Only async-signal-safe calls between fork and exec.
+    [[noreturn]] static void runChild(const char* slaveName, const char* path, bool asJob)
+    {
+        setsid();
+        const int tty = open(slaveName, O_RDWR);
+        if (tty < 0) {
+            _exit(126);
+        }
+#ifdef TIOCSCTTY
+        ioctl(tty, TIOCSCTTY, 0);
+#endif
+        dup2(tty, STDIN_FILENO);
+        dup2(tty, STDOUT_FILENO);
+        dup2(tty, STDERR_FILENO);
+        if (tty > STDERR_FILENO) close(tty);
+        // The child must meet the signals with their usual effect, whatever
+        // the test runner set up for itself.
+        struct sigaction usual {};
+        usual.sa_handler = SIG_DFL;
+        sigemptyset(&usual.sa_mask);
+        for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) {
+            sigaction(sig, &usual, nullptr);
+        }
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        // A quit signal would leave a core file behind.
+        const rlimit noCore{0, 0};
+        setrlimit(RLIMIT_CORE, &noCore);
+        if (asJob) {
+            const pid_t job = fork();
+            if (job < 0) {
+                _exit(126);
+            }
+            if (job > 0) {
+                waitForJob(job);
+            }
+            // Into the foreground before the program first reads; a group
+            // in the background may do so only with SIGTTOU held back.
+            setpgid(0, 0);
+            sigset_t hold;
+            sigemptyset(&hold);
+            sigaddset(&hold, SIGTTOU);
+            sigprocmask(SIG_BLOCK, &hold, nullptr);
+            tcsetpgrp(STDIN_FILENO, getpid());
+            sigprocmask(SIG_SETMASK, &none, nullptr);
+        }
+        execl(path, path, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+
+    // The job's parent ends as the job ends, and passes on how.
+    [[noreturn]] static void waitForJob(pid_t job)
+    {
+        setpgid(job, job);
+        int status = 0;
+        while (waitpid(job, &status, 0) < 0 && errno == EINTR) {
+        }
+        if (WIFSIGNALED(status)) {
+            signal(WTERMSIG(status), SIG_DFL);
+            raise(WTERMSIG(status));
+        }
+        _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 126);
+    }
+
+    bool asJob_ = false;
+    int master_ = -1;
+    int slave_ = -1;
+    termios fresh_{};
+    pid_t child_ = -1;
+    std::optional<int> status_;
+    std::string output_;
+};
+
+}  // namespace pty

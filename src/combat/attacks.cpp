@@ -78,7 +78,7 @@ void biteAttack(Creature& attacker, Creature& defender)
 {
     weaponStrike(attacker, defender,
                  {u" кусает ", u"а и наносит ему ", u" пытается укусить ",
-                  u"а, но тот обрасывает его от себя."});
+                  u"а, но тот отбрасывает его от себя."});
 }
 
 void punchAttack(Creature& attacker, Creature& defender)

@@ -41,7 +41,16 @@ INSTANTIATE_TEST_SUITE_P(
         // An option with anything after it is not understood either.
         ArgumentsCase{{"tyurma", "--help", "--version"}, Invocation::misuse},
         ArgumentsCase{{"tyurma", "--version", "extra"}, Invocation::misuse},
-        ArgumentsCase{{"tyurma", "extra", "--help"}, Invocation::misuse}));
+        ArgumentsCase{{"tyurma", "extra", "--help"}, Invocation::misuse},
+        // "/?" is the help on Windows only, and only on its own.
+#ifdef _WIN32
+        ArgumentsCase{{"tyurma", "/?"}, Invocation::showHelp},
+#else
+        ArgumentsCase{{"tyurma", "/?"}, Invocation::misuse},
+#endif
+        ArgumentsCase{{"tyurma", "/?", "--version"}, Invocation::misuse},
+        ArgumentsCase{{"tyurma", "/h"}, Invocation::misuse},
+        ArgumentsCase{{"tyurma", "-?"}, Invocation::misuse}));
 
 // Whatever input waits, the answers write only their own text, to their own
 // stream, and the game never starts.

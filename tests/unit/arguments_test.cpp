@@ -14,6 +14,12 @@ struct ArgumentsCase {
     Invocation expected;
 };
 
+#ifdef _WIN32
+constexpr Invocation slashQuestion = Invocation::showHelp;
+#else
+constexpr Invocation slashQuestion = Invocation::misuse;
+#endif
+
 class ArgumentsTest : public ::testing::TestWithParam<ArgumentsCase> {};
 
 TEST_P(ArgumentsTest, ReadsTheCommandLine)
@@ -43,11 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentsCase{{"tyurma", "--version", "extra"}, Invocation::misuse},
         ArgumentsCase{{"tyurma", "extra", "--help"}, Invocation::misuse},
         // "/?" is the help on Windows only, and only on its own.
-#ifdef _WIN32
-        ArgumentsCase{{"tyurma", "/?"}, Invocation::showHelp},
-#else
-        ArgumentsCase{{"tyurma", "/?"}, Invocation::misuse},
-#endif
+        ArgumentsCase{{"tyurma", "/?"}, slashQuestion},
         ArgumentsCase{{"tyurma", "/?", "--version"}, Invocation::misuse},
         ArgumentsCase{{"tyurma", "/h"}, Invocation::misuse},
         ArgumentsCase{{"tyurma", "-?"}, Invocation::misuse}));

@@ -593,7 +593,8 @@ check_zip_run() {
     got=0
     (cd "$elsewhere" && "$wine" cmd /c "$cmd" --hepl </dev/null >"$work/cmd.stdout" 2>"$work/cmd.stderr") || got=$?
     [ "$got" -eq 2 ] || fail "tyurma.cmd did not hand over the game's exit status 2, but $got"
-    (cd "$elsewhere" && "$wine" cmd /c "$cmd" <"$cases/opening.in" >"$work/cmd.stdout" 2>"$work/cmd.stderr") \
+    dos "$cases/opening.in" >"$work/cmd.stdin"
+    (cd "$elsewhere" && "$wine" cmd /c "$cmd" <"$work/cmd.stdin" >"$work/cmd.stdout" 2>"$work/cmd.stderr") \
         || fail "the game started by tyurma.cmd from another folder failed"
     cmp -s <(cat "$cases/opening.out" "$cases/eof.out" | sed -z 's/\x1b\[H\x1b\[2J\x1b\[3J//g' | iconv -f UTF-8 -t CP866 | sed -z 's/\n/\r\n/g') \
         <(tr -d '\f' <"$work/cmd.stdout") || fail "the game started by tyurma.cmd did not play the opening fight as expected"

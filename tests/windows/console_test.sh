@@ -185,6 +185,11 @@ expect_end() {
     sed -i 's/\r$//' "$report"
     grep -qx 'before: input 437, output 437' "$report" || fail "the console did not start on code page 437"
     grep -qx 'after: input 437, output 437' "$report" || fail "the console's code pages were not given back"
+    # The window is titled with the game's name while it runs, and gets its
+    # own title back.
+    grep -qx 'title before: tyurma probe' "$report" || fail "the probe could not title the window"
+    grep -qx 'title during: Тюрьма' "$report" || fail "the window was not titled Тюрьма while the game ran"
+    grep -qx 'title after: tyurma probe' "$report" || fail "the window's title was not given back"
     if [ -n "$expected_status" ]; then
         grep -qx "game status: $expected_status" "$report" || fail "exit status: expected $expected_status"
     fi

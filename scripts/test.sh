@@ -31,6 +31,7 @@ for suite in "${suites[@]}"; do
         all+=(${needs[$suite]})
     fi
 done
+mapfile -t all < <(printf '%s\n' "${all[@]}" | awk 'NF && !seen[$0]++')
 # One apt-get run for all of them is much faster than one per suite. When it
 # fails, each package is tried alone, so that one that cannot be had here
 # keeps out only the suites that need it, and those are named.

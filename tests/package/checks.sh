@@ -323,7 +323,9 @@ check_deb_same() {
     local first second epoch stamp
     first=$(the_deb "$1") second=$(the_deb "$2")
     cmp "$first" "$second" || fail "two builds of the same sources differ: $first $second"
-    epoch=$(git -C "$SOURCE_DIR" log -1 --format=%ct)
+    # The time scripts/package.sh gives the files when none is set.
+    epoch=${SOURCE_DATE_EPOCH:-$(git -C "$SOURCE_DIR" log -1 --format=%ct 2>/dev/null ||
+        dpkg-parsechangelog -l "$SOURCE_DIR/packaging/debian/changelog" -S Timestamp)}
     stamp=$(TZ=UTC date -d "@$epoch" '+%Y-%m-%d %H:%M')
     local times
     times=$(dpkg-deb -c "$first" | awk '{print $4, $5}' | sort -u)

@@ -30,37 +30,72 @@ if(EMSCRIPTEN)
   return()
 endif()
 
+# The manual pages: English for every locale without a page of its own, and
+# Russian, where the manual reader looks for a Russian locale's page; then
+# the desktop's menu entry, its icon and the software centres' description.
+# Each is SOURCE:FOLDER, the folder below share/man or share.
+set(tyurma_manuals doc/tyurma.6:man6 doc/ru/tyurma.6:ru/man6)
+set(tyurma_desktop_files
+  packaging/desktop/tyurma.desktop:applications
+  packaging/desktop/tyurma.svg:icons/hicolor/scalable/apps
+  packaging/desktop/org.example.tyurma.metainfo.xml:metainfo)
+
+# tyurma_install_pairs(ROOT PAIR...): installs each SOURCE:FOLDER into ROOT/FOLDER.
+function(tyurma_install_pairs root)
+  foreach(pair IN LISTS ARGN)
+    string(REPLACE ":" ";" pair "${pair}")
+    list(GET pair 0 source)
+    list(GET pair 1 folder)
+    install(FILES "${source}" DESTINATION "${root}/${folder}")
+  endforeach()
+endfunction()
+
 if(WIN32)
   # A folder to unpack anywhere and start with a double click.
   install(TARGETS tyurma RUNTIME DESTINATION .)
   install(FILES README.md LICENSE packaging/windows/tyurma.cmd DESTINATION .)
 elseif(TYURMA_DEBIAN_LAYOUT)
   # What Debian's tools expect of a package: the licence only in the
-  # copyright file, a changelog, and the manual page and the longer texts
+  # copyright file, a changelog, and the manual pages and the longer texts
   # compressed with "gzip -9n", which stores no name and no time stamp, so
   # that every build gives the same bytes.
   find_program(TYURMA_GZIP gzip REQUIRED)
   set(debian_out "${CMAKE_BINARY_DIR}/debian")
   set(compressed)
-  foreach(source doc/tyurma.6 packaging/debian/changelog README.md)
+  # The folders keep apart the two pages of the same name.
+  foreach(pair IN LISTS tyurma_manuals ITEMS packaging/debian/changelog:doc README.md:doc)
+    string(REPLACE ":" ";" pair "${pair}")
+    list(GET pair 0 source)
+    list(GET pair 1 folder)
     get_filename_component(name "${source}" NAME)
+    set(packed "${debian_out}/${folder}/${name}")
     add_custom_command(
-      OUTPUT "${debian_out}/${name}.gz"
-      COMMAND "${CMAKE_COMMAND}" -E copy "${PROJECT_SOURCE_DIR}/${source}" "${debian_out}/${name}"
-      COMMAND "${TYURMA_GZIP}" -9nf "${debian_out}/${name}"
+      OUTPUT "${packed}.gz"
+      COMMAND "${CMAKE_COMMAND}" -E copy "${PROJECT_SOURCE_DIR}/${source}" "${packed}"
+      COMMAND "${TYURMA_GZIP}" -9nf "${packed}"
       DEPENDS "${PROJECT_SOURCE_DIR}/${source}"
       COMMENT "Compressing ${source}"
       VERBATIM)
-    list(APPEND compressed "${debian_out}/${name}.gz")
+    list(APPEND compressed "${packed}.gz")
+    if(NOT folder STREQUAL "doc")
+      install(FILES "${packed}.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/${folder}")
+    endif()
   endforeach()
   add_custom_target(tyurma_debian_files ALL DEPENDS ${compressed})
 
   install(TARGETS tyurma RUNTIME DESTINATION "${TYURMA_INSTALL_BINDIR}")
-  install(FILES "${debian_out}/tyurma.6.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man6")
-  install(FILES "${debian_out}/README.md.gz" "${debian_out}/changelog.gz" packaging/debian/copyright
+  # The compilers' version notes (.comment) are of no use to a player.
+  if(CMAKE_OBJCOPY)
+    install(CODE "execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+                  \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${TYURMA_INSTALL_BINDIR}/tyurma\"
+                  COMMAND_ERROR_IS_FATAL ANY)")
+  endif()
+  install(FILES "${debian_out}/doc/README.md.gz" "${debian_out}/doc/changelog.gz" packaging/debian/copyright
           DESTINATION "${CMAKE_INSTALL_DOCDIR}")
+  tyurma_install_pairs("${CMAKE_INSTALL_DATAROOTDIR}" ${tyurma_desktop_files})
 else()
   install(TARGETS tyurma RUNTIME DESTINATION "${TYURMA_INSTALL_BINDIR}")
-  install(FILES doc/tyurma.6 DESTINATION "${CMAKE_INSTALL_MANDIR}/man6")
+  tyurma_install_pairs("${CMAKE_INSTALL_MANDIR}" ${tyurma_manuals})
   install(FILES README.md LICENSE DESTINATION "${CMAKE_INSTALL_DOCDIR}")
+  tyurma_install_pairs("${CMAKE_INSTALL_DATAROOTDIR}" ${tyurma_desktop_files})
 endif()

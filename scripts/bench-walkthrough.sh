@@ -4,8 +4,9 @@
 #
 #   ./scripts/bench-walkthrough.sh [ROUNDS [RUNS]]
 #
-# It builds the game twice in Release, with the shared C++ runtime and with
-# it linked in (TYURMA_STATIC_RUNTIME), checks that both play the walkthrough
+# It builds the game three times in Release, with the shared C++ runtime,
+# with it linked in (TYURMA_STATIC_RUNTIME), and as the .deb has it (linked
+# in, with Debian's hardening flags), checks that each plays the walkthrough
 # byte for byte, then times ROUNDS (default 60) rounds. In each round every
 # candidate and `cat` run RUNS times (default 20) one after another, in an
 # order that alternates between rounds; a round gives each candidate the
@@ -26,15 +27,21 @@ mkdir -p "$work"
 cmake -DCASE=walkthrough -DPART=input -DOUT="$work/walkthrough.in" -P tests/e2e/join_case.cmake
 cmake -DCASE=walkthrough -DPART=expected -DOUT="$work/walkthrough.out" -P tests/e2e/join_case.cmake
 
-variants=(shared static)
+variants=(shared static deb)
 declare -A games
 for variant in "${variants[@]}"; do
-    static=OFF
-    [ "$variant" = static ] && static=ON
-    cmake -S . -B "$work/$variant" -DCMAKE_BUILD_TYPE=Release \
-        -DTYURMA_BUILD_TESTS=OFF -DTYURMA_STATIC_RUNTIME=$static ${BENCH_CMAKE_OPTIONS:-} >/dev/null
-    cmake --build "$work/$variant" --parallel "$jobs" >/dev/null
-    games[$variant]=$work/$variant/tyurma
+    if [ "$variant" = deb ]; then
+        # The .deb's own build: linked in, with Debian's hardening flags.
+        BUILD_DIR=$work/package ./scripts/package.sh deb >/dev/null
+        games[$variant]=$work/package/release-linux/tyurma
+    else
+        static=OFF
+        [ "$variant" = static ] && static=ON
+        cmake -S . -B "$work/$variant" -DCMAKE_BUILD_TYPE=Release \
+            -DTYURMA_BUILD_TESTS=OFF -DTYURMA_STATIC_RUNTIME=$static ${BENCH_CMAKE_OPTIONS:-} >/dev/null
+        cmake --build "$work/$variant" --parallel "$jobs" >/dev/null
+        games[$variant]=$work/$variant/tyurma
+    fi
     if ! "${games[$variant]}" <"$work/walkthrough.in" | cmp -s - "$work/walkthrough.out"; then
         echo "the $variant build does not play the walkthrough as expected" >&2
         exit 1
@@ -86,5 +93,5 @@ done
 echo "walkthrough: $(wc -l <"$work/walkthrough.in") typed lines, $(wc -c <"$work/walkthrough.out") bytes of output"
 echo "$rounds rounds of $runs runs each; median ratio of the game's time to cat's:"
 for variant in "${variants[@]}"; do
-    printf '  %-6s C++ runtime: %s\n' "$variant" "$(tr ' ' '\n' <<<"${ratios[$variant]}" | sed '/^$/d' | median)"
+    printf '  %-6s build: %s\n' "$variant" "$(tr ' ' '\n' <<<"${ratios[$variant]}" | sed '/^$/d' | median)"
 done

@@ -1,17 +1,42 @@
 # Installs the Debian packages given as arguments that are not installed yet,
 # through apt-get, as root or with sudo. Sourced by the other scripts.
 
+# missing_packages PACKAGE...: prints, one a line, those that are not
+# installed. Without dpkg nothing can be told, and nothing is printed.
+missing_packages() {
+    local pkg
+    command -v dpkg-query >/dev/null 2>&1 || return 0
+    for pkg in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
+            printf '%s\n' "$pkg"
+        fi
+    done
+}
+
+# list_packages FILE: the packages a list file names, one a line. One
+# package a line; "#" starts a comment. A line may end in "if-missing=CMD":
+# the package is needed only when the command CMD is not found. So a
+# package that brings a command is not installed over another that already
+# brings it (Debian's npm conflicts with a nodejs that bundles its own npm).
+list_packages() {
+    local pkg condition rest
+    while read -r pkg condition rest; do
+        [ -n "$pkg" ] || continue
+        if [[ $condition == if-missing=* ]] && command -v "${condition#if-missing=}" >/dev/null 2>&1; then
+            continue
+        fi
+        printf '%s\n' "$pkg"
+    done < <(sed 's/#.*//' "$1")
+}
+
+packages_updated=
 ensure_packages() {
-    local missing=() pkg
+    local missing
     if ! command -v dpkg-query >/dev/null 2>&1; then
         echo "No dpkg here: make sure these are installed: $*" >&2
         return 0
     fi
-    for pkg in "$@"; do
-        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
-            missing+=("$pkg")
-        fi
-    done
+    mapfile -t missing < <(missing_packages "$@")
     [ ${#missing[@]} -eq 0 ] && return 0
 
     local sudo=()
@@ -23,6 +48,9 @@ ensure_packages() {
         sudo=(sudo)
     fi
     echo "Installing: ${missing[*]}"
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+    if [ -z "$packages_updated" ]; then
+        "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q || return 1
+        packages_updated=yes
+    fi
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }

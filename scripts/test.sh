@@ -18,27 +18,49 @@ if [ ${#suites[@]} -eq 0 ]; then
     done
 fi
 
-packages=()
+declare -A needs
+all=()
 for suite in "${suites[@]}"; do
     if [ ! -f "scripts/suites/$suite.sh" ]; then
         echo "No such test suite: $suite" >&2
         exit 2
     fi
+    needs[$suite]=
     if [ -f "scripts/suites/$suite.packages" ]; then
-        # One package name a word; "#" starts a comment.
-        packages+=($(sed 's/#.*//' "scripts/suites/$suite.packages"))
+        needs[$suite]=$(list_packages "scripts/suites/$suite.packages")
+        all+=(${needs[$suite]})
     fi
 done
-# One apt-get run for all of them is much faster than one per suite.
-ensure_packages "${packages[@]}"
+mapfile -t all < <(printf '%s\n' "${all[@]}" | awk 'NF && !seen[$0]++')
+# One apt-get run for all of them is much faster than one per suite. When it
+# fails, each package is tried alone, so that one that cannot be had here
+# keeps out only the suites that need it, and those are named.
+if ! ensure_packages "${all[@]}"; then
+    for pkg in $(missing_packages "${all[@]}"); do
+        ensure_packages "$pkg" || true
+    done
+fi
+declare -A blocked
+for suite in "${suites[@]}"; do
+    blocked[$suite]=$(missing_packages ${needs[$suite]} | tr '\n' ' ')
+    if [ -n "${blocked[$suite]}" ]; then
+        echo "== $suite: needs ${blocked[$suite]}which could not be installed" >&2
+    fi
+done
 
 logs=build/logs
 mkdir -p "$logs"
 declare -A pids
 start=$SECONDS
 for suite in "${suites[@]}"; do
-    echo "== $suite: started (log: $logs/$suite.log)"
-    bash "scripts/suites/$suite.sh" >"$logs/$suite.log" 2>&1 &
+    if [ -n "${blocked[$suite]}" ]; then
+        # Its tools are missing: the suite fails without being started.
+        echo "the packages $(echo ${blocked[$suite]}) could not be installed" >"$logs/$suite.log"
+        (exit 1) &
+    else
+        echo "== $suite: started (log: $logs/$suite.log)"
+        bash "scripts/suites/$suite.sh" >"$logs/$suite.log" 2>&1 &
+    fi
     pids[$suite]=$!
 done
 
@@ -48,6 +70,10 @@ for suite in "${suites[@]}"; do
         echo "== $suite: passed"
     else
         failed+=("$suite")
+        if [ -n "${blocked[$suite]}" ]; then
+            echo "== $suite: FAILED: it needs the packages $(echo ${blocked[$suite]}), which could not be installed"
+            continue
+        fi
         echo "== $suite: FAILED; the end of its log:"
         tail -n 150 "$logs/$suite.log" | sed "s/^/[$suite] /"
     fi

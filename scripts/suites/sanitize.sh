@@ -3,11 +3,12 @@
 # and the tests built by clang with AddressSanitizer (leaks included) and
 # UndefinedBehaviorSanitizer. Any report ends the process with a failure:
 # a scripted game then also writes to standard error, which fails its case.
+# Then the same tests built by clang with LLVM's libc++ instead of libstdc++.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 jobs=$(nproc)
 
-for tool in clang++ cmake; do
+for tool in clang++ cmake ldd; do
     command -v "$tool" >/dev/null || { echo "missing: $tool" >&2; exit 1; }
 done
 
@@ -27,3 +28,30 @@ export LSAN_OPTIONS="exitcode=88"
 # sanitizers multiply by design; the native suite runs them.
 ctest --test-dir build/sanitize --output-on-failure --parallel "$jobs" -E '^Sizes/HostileInput'
 
+
+# The same tests once more, built by clang against LLVM's own C++ library
+# (libc++, the one macOS has) with its assertions on, so that the game
+# relies on nothing that only GNU's libstdc++ happens to give. Debian's
+# GoogleTest is built for libstdc++; its sources are built here for libc++.
+libcxx=build/sanitize-libcxx
+libcxx_flags="-stdlib=libc++ -D_LIBCPP_ENABLE_ASSERTIONS=1"
+cmake -S /usr/src/googletest -B "$libcxx/googletest" \
+    -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_CXX_FLAGS="$libcxx_flags" -DBUILD_GMOCK=OFF \
+    -DCMAKE_INSTALL_PREFIX="$PWD/$libcxx/googletest-installed"
+cmake --build "$libcxx/googletest" --parallel "$jobs"
+cmake --install "$libcxx/googletest" >/dev/null
+cmake -S . -B "$libcxx/game" \
+    -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_CXX_FLAGS="-O1 -g $libcxx_flags" \
+    -DCMAKE_PREFIX_PATH="$PWD/$libcxx/googletest-installed" \
+    -DTYURMA_BUILD_TESTS=ON -DTYURMA_REQUIRE_TESTS=ON
+cmake --build "$libcxx/game" --parallel "$jobs"
+# Nothing of libstdc++ may have been linked in.
+if ldd "$libcxx/game/tyurma" "$libcxx/game/tests/tyurma_unit_tests" | grep -q 'libstdc++'; then
+    echo "the libc++ build links libstdc++" >&2
+    exit 1
+fi
+ldd "$libcxx/game/tyurma" | grep -q 'libc++\.so' || { echo "the libc++ build does not use libc++" >&2; exit 1; }
+ctest --test-dir "$libcxx/game" --output-on-failure --parallel "$jobs"

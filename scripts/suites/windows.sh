@@ -8,20 +8,8 @@ cd "$(dirname "$0")/../.."
 jobs=$(nproc)
 build=build/windows
 
-# Debian's wine64 package installs the loader without a wrapper on PATH.
-wine=""
-for candidate in /usr/lib/wine/wine64 "$(command -v wine64 || true)" "$(command -v wine || true)"; do
-    if [ -n "$candidate" ] && [ -x "$candidate" ]; then
-        wine=$candidate
-        break
-    fi
-done
-if [ -z "$wine" ]; then
-    echo "Wine was not found: install wine64" >&2
-    exit 1
-fi
-wineserver=$(dirname "$wine")/wineserver64
-[ -x "$wineserver" ] || wineserver=$(dirname "$wine")/wineserver
+. tests/windows/find_wine.sh
+find_wine || exit 1
 
 # A prefix of the suite's own, made once and before any test, so that no two
 # tests set it up at the same time. No display is needed.

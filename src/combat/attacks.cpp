@@ -79,7 +79,7 @@ void biteAttack(RandomSource& random, Creature& attacker, Creature& defender)
 {
     weaponStrike(random, attacker, defender,
                  {u" кусает ", u"а и наносит ему ", u" пытается укусить ",
-                  u"а, но тот обрасывает его от себя."});
+                  u"а, но тот отбрасывает его от себя."});
 }
 
 void punchAttack(RandomSource& random, Creature& attacker, Creature& defender)

@@ -24,6 +24,14 @@ constexpr std::u16string_view usage[] = {
     u"  --version  показать название и версию игры и выйти",
 };
 
+// Windows programs answer "/?" with their help; elsewhere it is just an
+// argument that is not understood.
+#ifdef _WIN32
+constexpr bool slashQuestionAsksForHelp = true;
+#else
+constexpr bool slashQuestionAsksForHelp = false;
+#endif
+
 }  // namespace
 
 Invocation readArguments(int argc, const char* const argv[])
@@ -33,7 +41,7 @@ Invocation readArguments(int argc, const char* const argv[])
     }
     if (argc == 2) {
         const std::string_view argument(argv[1]);
-        if (argument == "--help") {
+        if (argument == "--help" || (slashQuestionAsksForHelp && argument == "/?")) {
             return Invocation::showHelp;
         }
         if (argument == "--version") {

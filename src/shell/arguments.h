@@ -7,7 +7,7 @@ namespace tyurma {
 
 enum class Invocation {
     play,         // no argument: the game starts
-    showHelp,     // --help
+    showHelp,     // --help, and /? on Windows
     showVersion,  // --version
     misuse,       // anything else
 };
@@ -17,8 +17,8 @@ enum class Invocation {
 inline constexpr int misuseStatus = 2;
 
 // Reads the command line as main receives it; argv[0] is the program's name.
-// Exactly one argument, --help or --version, is an option; every other
-// argument, or more than one, is misuse.
+// Exactly one argument, --help (or /? on Windows) or --version, is an
+// option; every other argument, or more than one, is misuse.
 Invocation readArguments(int argc, const char* const argv[]);
 
 // Writes one line naming --help to standard error and returns misuseStatus.

@@ -1,7 +1,8 @@
 #pragma once
 
-// Keeps a Windows console on code page 866 while the game runs, and gives it
-// back its own code pages afterwards. A console on any other code page shows
+// Keeps a Windows console on code page 866, and its window titled with the
+// game's name, while the game runs, and gives it back its own code pages and
+// title afterwards. A console on any other code page shows
 // the game's bytes as the wrong letters and hands typed Cyrillic over as "?",
 // so the game could not be played on it. Only the Windows backend uses this;
 // it holds no Windows types, so that its rules can be tested with stand-ins
@@ -86,6 +87,60 @@ private:
     CodePageCalls calls_;
     std::atomic<unsigned> savedInput_{0};
     std::atomic<unsigned> savedOutput_{0};
+};
+
+// The console window's title while the game runs.
+inline constexpr const wchar_t* gameTitle = L"Тюрьма";
+
+// The console calls the title keeper makes. getTitle copies the title, cut
+// to fit and ended by a null, into the buffer of the size given, and yields
+// its length, or -1 when there is no console; setTitle reports whether the
+// console took the title.
+struct TitleCalls {
+    int (*getTitle)(wchar_t* buffer, unsigned size);
+    bool (*setTitle)(const wchar_t* title);
+};
+
+// Gives the console window the game's title while the game runs and its
+// own title back afterwards, on the same terms as the code pages above: the
+// title is remembered before it is changed, and restore may run on any
+// thread, at the same time as another call and any number of times.
+class TitleKeeper {
+public:
+    static constexpr unsigned maxTitle = 1024;
+
+    explicit TitleKeeper(TitleCalls calls) : calls_(calls) {}
+
+    TitleKeeper(const TitleKeeper&) = delete;
+    TitleKeeper& operator=(const TitleKeeper&) = delete;
+
+    void switchToGame()
+    {
+        if (saved_.load()) {
+            return;
+        }
+        if (calls_.getTitle(savedTitle_, maxTitle) < 0) {
+            return;
+        }
+        savedTitle_[maxTitle - 1] = L'\0';
+        saved_.store(true);
+        if (!calls_.setTitle(gameTitle)) {
+            saved_.store(false);
+        }
+    }
+
+    void restore()
+    {
+        if (saved_.load()) {
+            calls_.setTitle(savedTitle_);
+        }
+    }
+
+private:
+    TitleCalls calls_;
+    // Written once, before saved_ says it holds the title; read only after.
+    wchar_t savedTitle_[maxTitle] = {};
+    std::atomic<bool> saved_{false};
 };
 
 }  // namespace tyurma::windows

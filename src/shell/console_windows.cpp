@@ -3,9 +3,9 @@
 // code page 866 bytes and line feeds into CR LF on the way out, and back on
 // the way in; "cls" and "PAUSE" come from the command interpreter.
 //
-// The one addition: a console on another code page than 866 is switched to
-// it while the game runs and switched back on every way out (see
-// console_codepage.h). The bytes stay the same whether the streams are a
+// The additions: a console on another code page than 866 is switched to it
+// while the game runs, its window is titled with the game's name, and both
+// are given back on every way out (see console_codepage.h). The bytes stay the same whether the streams are a
 // console, a file or a pipe.
 
 #include <clocale>
@@ -48,13 +48,38 @@ bool setOutputCodePage(unsigned codePage)
 
 windows::CodePageKeeper codePages({getInputCodePage, getOutputCodePage, setInputCodePage, setOutputCodePage});
 
-// Ctrl-C, Ctrl-Break, closing the window, logging off and shutting down all
-// end the game here, on a thread of their own. The console is given its code
-// pages back; FALSE lets the next handler, in the end the system's own, end
-// the process as it always would.
-BOOL WINAPI restoreOnControlEvent(DWORD)
+int getTitle(wchar_t* buffer, unsigned size)
+{
+    // An empty title also yields 0, but leaves the last error alone.
+    SetLastError(ERROR_SUCCESS);
+    const DWORD length = GetConsoleTitleW(buffer, size);
+    if (length == 0 && GetLastError() != ERROR_SUCCESS) {
+        return -1;
+    }
+    return static_cast<int>(length);
+}
+
+bool setTitle(const wchar_t* title)
+{
+    return SetConsoleTitleW(title) != 0;
+}
+
+windows::TitleKeeper title({getTitle, setTitle});
+
+// Everything the game changed on the console, put back.
+void restoreConsole()
 {
     codePages.restore();
+    title.restore();
+}
+
+// Ctrl-C, Ctrl-Break, closing the window, logging off and shutting down all
+// end the game here, on a thread of their own. The console is given its code
+// pages and its title back; FALSE lets the next handler, in the end the
+// system's own, end the process as it always would.
+BOOL WINAPI restoreOnControlEvent(DWORD)
+{
+    restoreConsole();
     return FALSE;
 }
 
@@ -82,7 +107,11 @@ public:
         // The handler is in place before anything changes, so that nothing
         // is left changed by an event that comes in between.
         SetConsoleCtrlHandler(restoreOnControlEvent, TRUE);
-        codePages.switchToGame(readsConsole_, isConsole(STD_OUTPUT_HANDLE));
+        const bool writesConsole = isConsole(STD_OUTPUT_HANDLE);
+        codePages.switchToGame(readsConsole_, writesConsole);
+        if (readsConsole_ || writesConsole) {
+            title.switchToGame();
+        }
     }
 
     void write(std::u16string_view text) override
@@ -168,7 +197,7 @@ public:
     [[noreturn]] void exitProgram() override
     {
         flush();
-        codePages.restore();
+        restoreConsole();
         std::exit(0);
     }
 

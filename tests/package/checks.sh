@@ -47,7 +47,9 @@ check_files() {
             "$bindir/tyurma" \
             share/doc/tyurma/LICENSE \
             share/doc/tyurma/README.md \
-            share/man/man6/tyurma.6 | LC_ALL=C sort)
+            share/man/man6/tyurma.6 \
+            share/man/ru/man6/tyurma.6 \
+            "${desktop_files[@]}" | LC_ALL=C sort)
         ;;
     debian)
         expected=$(printf '%s\n' \
@@ -55,7 +57,9 @@ check_files() {
             share/doc/tyurma/README.md.gz \
             share/doc/tyurma/changelog.gz \
             share/doc/tyurma/copyright \
-            share/man/man6/tyurma.6.gz | LC_ALL=C sort)
+            share/man/man6/tyurma.6.gz \
+            share/man/ru/man6/tyurma.6.gz \
+            "${desktop_files[@]}" | LC_ALL=C sort)
         ;;
     *) fail "unknown layout $layout" ;;
     esac
@@ -63,10 +67,26 @@ check_files() {
     [ -x "$prefix/$bindir/tyurma" ] || fail "the installed game is not executable"
     if [ "$layout" = gnu ]; then
         cmp -s "$prefix/share/man/man6/tyurma.6" "$SOURCE_DIR/doc/tyurma.6" || fail "the installed manual page is not doc/tyurma.6"
+        cmp -s "$prefix/share/man/ru/man6/tyurma.6" "$SOURCE_DIR/doc/ru/tyurma.6" || fail "the installed Russian manual page is not doc/ru/tyurma.6"
         cmp -s "$prefix/share/doc/tyurma/LICENSE" "$SOURCE_DIR/LICENSE" || fail "the installed licence is not LICENSE"
     else
         debian_documents "$prefix" "$version"
     fi
+    desktop_documents "$prefix"
+}
+
+# The desktop's files below share/, each installed as the tree has it.
+desktop_files=(
+    share/applications/tyurma.desktop
+    share/icons/hicolor/scalable/apps/tyurma.svg
+    share/metainfo/org.example.tyurma.metainfo.xml
+)
+desktop_documents() {
+    local prefix=$1 file
+    for file in "${desktop_files[@]}"; do
+        cmp -s "$prefix/$file" "$SOURCE_DIR/packaging/desktop/$(basename "$file")" \
+            || fail "$file is not packaging/desktop/$(basename "$file")"
+    done
 }
 
 # debian_documents PREFIX VERSION: the documents of Debian's layout below
@@ -80,6 +100,7 @@ debian_documents() {
     cmp -s "$doc/copyright" "$SOURCE_DIR/packaging/debian/copyright" \
         || fail "the installed copyright is not packaging/debian/copyright"
     for pair in doc/tyurma.6:share/man/man6/tyurma.6.gz \
+                doc/ru/tyurma.6:share/man/ru/man6/tyurma.6.gz \
                 packaging/debian/changelog:share/doc/tyurma/changelog.gz \
                 README.md:share/doc/tyurma/README.md.gz; do
         source=$SOURCE_DIR/${pair%%:*} packed=$prefix/${pair#*:}
@@ -134,14 +155,76 @@ check_runtime() {
     done
 }
 
-# lint PAGE: the manual page formats without a single warning, the way the
-# manual reader formats it (its encoding found by preconv, for a UTF-8
-# terminal).
+# lint PAGE DEVICE...: the manual page formats without a single warning, the
+# way the manual reader formats it (its encoding found by preconv) for each
+# device: utf8 for a UTF-8 terminal, ascii for the C locale's.
 check_lint() {
     need groff
-    local page=$1 out
-    out=$(groff -k -Tutf8 -man -ww -z "$page" 2>&1) || fail "groff failed on $page: $out"
-    [ -z "$out" ] || fail "groff complains about $page: $out"
+    local page=$1 device out
+    shift
+    for device in "$@"; do
+        out=$(groff -k -T"$device" -man -ww -z "$page" 2>&1) || fail "groff -T$device failed on $page: $out"
+        [ -z "$out" ] || fail "groff -T$device complains about $page: $out"
+    done
+}
+
+# manual_numbers GAME PAGE PAGE_RU: the numbers the manual pages give (how many
+# items the player carries, how much health a medkit gives, the weapon
+# slots) are the game's own, as scripted games show them.
+check_manual_numbers() {
+    local game=$1 page=$2 page_ru=$3 cases=$SOURCE_DIR/tests/e2e/cases work
+    work=$(mktemp -d)
+    # play NAME INPUT...: the game's output, without the screen clearing.
+    play() {
+        local name=$1
+        shift
+        (cd "$cases" && cat "$@") >"$work/$name.in"
+        "$game" <"$work/$name.in" | sed 's/\x1b\[[0-9]*[HJ]//g' >"$work/$name.out" \
+            || fail "the game failed on $name"
+    }
+    play medkit opening.in patrol.in to_dark_cell.in medkit.in
+    play slots fight_eof.in
+    play items "$SOURCE_DIR/tests/package/all_items.in"
+
+    local heal slots first last items
+    heal=$(sed -n 's/^Ты восстановил \([0-9]*\) единиц здоровья\.$/\1/p' "$work/medkit.out" | head -n 1)
+    [ -n "$heal" ] || fail "no medkit was used in the medkit game"
+    # The slots of the first weapon dialogue, "N) weapon" each.
+    slots=$(sed -n '1,/Такого/p' "$work/slots.out" | sed -n '/^Чем хочешь вооружиться?$/,$p' | grep -c '^[0-9]*) ')
+    first=$(sed -n '/^Чем хочешь вооружиться?$/{n;p;q}' "$work/slots.out" | sed 's/).*//')
+    last=$((first + slots - 1))
+    [ "$slots" -gt 0 ] || fail "no weapon dialogue in the slots game"
+    # Every item of the game taken, none dropped or used.
+    items=$(grep -c '^Ты взял предмет: ' "$work/items.out" || true)
+    ! grep -q '^Ты бросил\|^Ты восстановил' "$work/items.out" || fail "the items game dropped or used an item"
+
+    # number WORD: a number written in words in English or in Russian.
+    number() {
+        case $1 in
+            one | один | одна | одну) echo 1 ;; two | два | две) echo 2 ;;
+            three | три) echo 3 ;; four | четыре) echo 4 ;; five | пять) echo 5 ;;
+            six | шесть) echo 6 ;; seven | семь) echo 7 ;; eight | восемь) echo 8 ;;
+            *) echo "$1" ;;
+        esac
+    }
+    # said PAGE PATTERN: the first match of the sed pattern's group in the
+    # page's text, its lines joined.
+    said() {
+        local found
+        found=$(tr '\n' ' ' <"$1" | sed -n "s/.*$2.*/\\1/p")
+        [ -n "$found" ] || fail "$(basename "$(dirname "$1")")/$(basename "$1") no longer says: $2"
+        number "$found"
+    }
+    local en=$page ru=$page_ru
+    same "the items carried (English page)" "$items" "$(said "$en" 'You can carry \([a-z0-9]*\) items')"
+    same "the items carried (Russian page)" "$items" "$(said "$ru" 'можно нести \([^ ]*\) предмет')"
+    same "a medkit's health (English page)" "$heal" "$(said "$en" 'a medkit heals up to \([0-9]*\) points of health')"
+    same "a medkit's health (Russian page)" "$heal" "$(said "$ru" 'аптечка лечит до \([0-9]*\) единиц здоровья')"
+    same "the weapon slots (English page)" "$slots" "$(said "$en" 'the game shows \([a-z0-9]*\) weapon slots')"
+    same "the weapon slots (Russian page)" "$slots" "$(said "$ru" 'показывает \([^ ]*\) слотов оружия')"
+    same "the first and last slot (English page)" "$first $last" "$(said "$en" 'slot number from \([0-9]* to [0-9]*\)' | sed 's/ to / /')"
+    same "the first and last slot (Russian page)" "$first $last" "$(said "$ru" 'номер слота от \([0-9]* до [0-9]*\)' | sed 's/ до / /')"
+    rm -rf "$work"
 }
 
 # deb_build CPACK_CONFIG DIR: one .deb made afresh into DIR.
@@ -202,15 +285,20 @@ check_deb_contents() {
     local deb listing bindir=$2 layout=$3
     deb=$(the_deb "$1")
     listing=$(dpkg-deb -c "$deb")
-    local files expected
+    local files expected desktop=() file
     files=$(awk '$1 !~ /^d/ {print $1, $2, $6}' <<<"$listing" | LC_ALL=C sort -k3)
+    for file in "${desktop_files[@]}"; do
+        desktop+=("-rw-r--r-- root/root ./usr/$file")
+    done
     case $layout in
     gnu)
         expected=$(printf '%s\n' \
             "-rwxr-xr-x root/root ./usr/$bindir/tyurma" \
             '-rw-r--r-- root/root ./usr/share/doc/tyurma/LICENSE' \
             '-rw-r--r-- root/root ./usr/share/doc/tyurma/README.md' \
-            '-rw-r--r-- root/root ./usr/share/man/man6/tyurma.6')
+            '-rw-r--r-- root/root ./usr/share/man/man6/tyurma.6' \
+            '-rw-r--r-- root/root ./usr/share/man/ru/man6/tyurma.6' \
+            "${desktop[@]}" | LC_ALL=C sort -k3)
         ;;
     debian)
         expected=$(printf '%s\n' \
@@ -218,11 +306,73 @@ check_deb_contents() {
             '-rw-r--r-- root/root ./usr/share/doc/tyurma/README.md.gz' \
             '-rw-r--r-- root/root ./usr/share/doc/tyurma/changelog.gz' \
             '-rw-r--r-- root/root ./usr/share/doc/tyurma/copyright' \
-            '-rw-r--r-- root/root ./usr/share/man/man6/tyurma.6.gz')
+            '-rw-r--r-- root/root ./usr/share/man/man6/tyurma.6.gz' \
+            '-rw-r--r-- root/root ./usr/share/man/ru/man6/tyurma.6.gz' \
+            "${desktop[@]}" | LC_ALL=C sort -k3)
         ;;
     *) fail "unknown layout $layout" ;;
     esac
     same "the files of the package" "$expected" "$files"
+    # Every entry, folders included, is root's and carries the time the
+    # build was given, so that nothing of the building machine is packed.
+    ! awk '$2 != "root/root"' <<<"$listing" | grep -q . || fail "entries not owned by root: $(awk '$2 != "root/root"' <<<"$listing")"
+}
+
+# deb_same DIR DIR: two .debs built apart from the same sources with the
+# same SOURCE_DATE_EPOCH are the same bytes; every entry of them carries that
+# time.
+check_deb_same() {
+    need dpkg-deb cmp
+    local first second epoch stamp
+    first=$(the_deb "$1") second=$(the_deb "$2")
+    cmp "$first" "$second" || fail "two builds of the same sources differ: $first $second"
+    # The time scripts/package.sh gives the files when none is set.
+    epoch=${SOURCE_DATE_EPOCH:-$(git -C "$SOURCE_DIR" log -1 --format=%ct 2>/dev/null ||
+        dpkg-parsechangelog -l "$SOURCE_DIR/packaging/debian/changelog" -S Timestamp)}
+    stamp=$(TZ=UTC date -d "@$epoch" '+%Y-%m-%d %H:%M')
+    local times
+    times=$(dpkg-deb -c "$first" | awk '{print $4, $5}' | sort -u)
+    same "the times of the package's entries" "$stamp" "$times"
+    times=$(TZ=UTC ar tv "$first" | awk '{print $4, $5, $6, $7}' | sort -u)
+    same "the times of the package's parts" "$(TZ=UTC date -d "@$epoch" '+%b %e %H:%M %Y')" "$times"
+}
+
+# deb_flags BUILD: the .deb's game was compiled and linked with every flag that
+# dpkg-buildflags gives for Debian's hardening, as the build recorded them.
+check_deb_flags() {
+    need dpkg-buildflags
+    local build=$1 compile link flag
+    compile=$(cat "$build"/CMakeFiles/tyurma_core.dir/flags.make "$build"/CMakeFiles/tyurma.dir/flags.make)
+    link=$(cat "$build"/CMakeFiles/tyurma.dir/link.txt)
+    for flag in $(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CPPFLAGS) \
+                $(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CXXFLAGS); do
+        [[ $flag == -ffile-prefix-map=* ]] && continue
+        [[ " $compile " == *" $flag "* ]] || fail "the game is compiled without $flag"
+    done
+    for flag in $(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get LDFLAGS); do
+        [[ " $link " == *" $flag "* ]] || fail "the game is linked without $flag"
+    done
+    [[ " $compile " == *" -D_FORTIFY_SOURCE="[1-9]* ]] || fail "the game is compiled without _FORTIFY_SOURCE"
+}
+
+# deb_binary DIR BINDIR: the packed game is hardened as Debian asks (a
+# position-independent executable, its relocations read-only and bound at
+# start, the stack protector in) and carries no .comment section.
+check_deb_binary() {
+    need dpkg-deb readelf
+    local deb work binary=usr/$2/tyurma
+    deb=$(the_deb "$1")
+    work=$(mktemp -d)
+    dpkg-deb -x "$deb" "$work"
+    local header dynamic sections symbols
+    header=$(readelf -h "$work/$binary") dynamic=$(readelf -d "$work/$binary")
+    sections=$(readelf -S -W "$work/$binary") symbols=$(readelf --dyn-syms -W "$work/$binary")
+    grep -q 'Type:.*DYN' <<<"$header" || fail "the game is not a position-independent executable"
+    grep -q 'GNU_RELRO' <<<"$(readelf -l -W "$work/$binary")" || fail "the game has no read-only relocations (relro)"
+    grep -Eq '\(FLAGS\).*\bNOW\b|\(FLAGS_1\).*\bNOW\b|\(BIND_NOW\)' <<<"$dynamic" || fail "the game's symbols are not bound at start (bindnow)"
+    grep -q '__stack_chk_fail' <<<"$symbols" || fail "the game has no stack protector"
+    ! grep -q ' \.comment ' <<<"$sections" || fail "the game still has a .comment section"
+    rm -rf "$work"
 }
 
 # deb_lintian DIR: Debian's own checker finds no error and no warning in the
@@ -238,6 +388,19 @@ check_deb_lintian() {
         --fail-on error,warning "$deb") || status=$?
     printf '%s\n' "$out"
     ! grep -qE '^[EW]: ' <<<"$out" || fail "lintian reports: $(grep -E '^[EW]: ' <<<"$out")"
+    # Notes of lesser weight that a hardened, stripped build must not have.
+    local tag
+    for tag in hardening-no-bindnow binary-has-unneeded-section hardening-no-relro hardening-no-pie; do
+        ! grep -qE "^[A-Z]: tyurma: $tag( |$)" <<<"$out" || fail "lintian reports $tag"
+    done
+    # Lintian also notes a binary none of whose calls of the C library is of
+    # the fortified kind (hardening-no-fortify-functions). A game compiled
+    # with _FORTIFY_SOURCE gives that too when every buffer size it passes
+    # is known at compile time, so nothing is left to check at run time;
+    # deb_flags checks that the flag is given. The note is shown, not failed.
+    if grep -qE '^[A-Z]: tyurma: hardening-no-fortify-functions' <<<"$out"; then
+        echo "note: no call of the game's C library is checked at run time (hardening-no-fortify-functions)"
+    fi
     [ "$status" -eq 0 ] || fail "lintian failed with status $status"
 }
 
@@ -262,31 +425,87 @@ check_deb_documents() {
     debian_documents "$1/usr" "$2"
 }
 
-# deb_man ROOT LAYOUT: after the install, the manual reader finds the page by
-# name in section 6 and shows it.
+# deb_man ROOT LAYOUT: after the install, the manual reader finds the pages
+# by name in section 6 and shows the English one in the C locale, without a
+# word lost or a warning, and the Russian one in a Russian locale.
 check_deb_man() {
-    need man
-    local root=$1 layout=$2 page found out errors
+    need man localedef
+    local root=$1 layout=$2 suffix
     case $layout in
-        gnu) page=$root/usr/share/man/man6/tyurma.6 ;;
-        debian) page=$root/usr/share/man/man6/tyurma.6.gz ;;
+        gnu) suffix="" ;;
+        debian) suffix=.gz ;;
         *) fail "unknown layout $layout" ;;
     esac
-    export LC_ALL=C.UTF-8 MANWIDTH=80 MANPATH="$root/usr/share/man"
-    found=$(man -w tyurma)
-    same "the page man finds" "$page" "$found"
-    errors=$(mktemp)
-    local by_name by_file
-    by_name=$(man 6 tyurma 2>"$errors")
-    by_file=$(man -l "$found" 2>>"$errors")
-    for out in "$by_name" "$by_file"; do
-        [[ $(head -n 1 <<<"$out") =~ ^TYURMA\(6\).*Игры.*TYURMA\(6\)$ ]] || fail "the page's header is: $(head -n 1 <<<"$out")"
-        grep -q '^ИМЯ$' <<<"$out" || fail "the page has no ИМЯ section"
-        grep -q 'tyurma - Тюрьма, текстовая приключенческая игра' <<<"$out" || fail "the name line is missing"
-        grep -q '^КОД ВОЗВРАТА$' <<<"$out" || fail "the page has no exit status section"
-    done
-    [ ! -s "$errors" ] || fail "man complained: $(cat "$errors")"
-    rm -f "$errors"
+    local english=$root/usr/share/man/man6/tyurma.6$suffix russian=$root/usr/share/man/ru/man6/tyurma.6$suffix
+    # A Russian locale of the check's own, made from the system's locale
+    # sources: the machine need not have one installed.
+    local locales errors
+    locales=$(mktemp -d) errors=$(mktemp)
+    localedef -i ru_RU -f UTF-8 "$locales/ru_RU.UTF-8" 2>"$errors" || fail "localedef cannot make ru_RU.UTF-8: $(cat "$errors")"
+    : >"$errors"
+    unset LANGUAGE LC_MESSAGES LC_CTYPE
+    export MANWIDTH=80 MANPATH="$root/usr/share/man"
+
+    # shows LANGUAGE PAGE ENVIRONMENT...: man finds PAGE and shows it, by name and
+    # by file, under the environment given.
+    local by_name by_file out
+    shows() {
+        local language=$1 page=$2 found
+        shift 2
+        found=$(env "$@" man -w tyurma)
+        same "the page man finds under $*" "$page" "$found"
+        by_name=$(env "$@" man 6 tyurma 2>>"$errors")
+        by_file=$(env "$@" man -l "$found" 2>>"$errors")
+        for out in "$by_name" "$by_file"; do
+            case $language in
+            en)
+                [[ $(head -n 1 <<<"$out") =~ ^TYURMA\(6\).*Games.*TYURMA\(6\)$ ]] || fail "the English page's header under $*: $(head -n 1 <<<"$out")"
+                grep -q '^NAME$' <<<"$out" || fail "the English page has no NAME section under $*"
+                grep -q 'tyurma - Tyurma (Prison), a text adventure in Russian' <<<"$out" || fail "the English name line is missing under $*"
+                grep -q '^EXIT STATUS$' <<<"$out" || fail "the English page has no EXIT STATUS section under $*"
+                ;;
+            ru)
+                [[ $(head -n 1 <<<"$out") =~ ^TYURMA\(6\).*Игры.*TYURMA\(6\)$ ]] || fail "the Russian page's header under $*: $(head -n 1 <<<"$out")"
+                grep -q '^ИМЯ$' <<<"$out" || fail "the Russian page has no ИМЯ section under $*"
+                grep -q 'tyurma - Тюрьма, текстовая приключенческая игра' <<<"$out" || fail "the Russian name line is missing under $*"
+                grep -q '^КОД ВОЗВРАТА$' <<<"$out" || fail "the Russian page has no exit status section under $*"
+                ;;
+            esac
+        done
+        [ ! -s "$errors" ] || fail "man complained under $*: $(sort "$errors" | uniq -c | head -n 5)"
+    }
+    shows en "$english" LANG=C LC_ALL=
+    shows en "$english" LC_ALL=C
+    # Under the C locale the English page keeps its words, in ASCII.
+    [[ $(env LC_ALL=C man 6 tyurma | tr -s ' \n' '  ') == *"idi na sever"* ]] || fail "the English page under LC_ALL=C lost the command words"
+    shows en "$english" LC_ALL=C.UTF-8
+    shows ru "$russian" LOCPATH="$locales" LANG=ru_RU.UTF-8 LC_ALL=
+    shows ru "$russian" LOCPATH="$locales" LC_ALL=ru_RU.UTF-8
+    rm -rf "$locales" "$errors"
+}
+
+# desktop ROOT: the desktop entry and the AppStream metainfo pass their
+# validators, and say what the game is: a terminal game, named in Russian
+# and in English, with the icon the package installs.
+check_desktop() {
+    need desktop-file-validate appstreamcli
+    local share=$1/usr/share out
+    local entry=$share/applications/tyurma.desktop metainfo=$share/metainfo/org.example.tyurma.metainfo.xml
+    out=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $out"
+    [ -z "$out" ] || fail "desktop-file-validate complains: $out"
+    out=$(appstreamcli validate --no-net --pedantic "$metainfo" 2>&1) || fail "appstreamcli validate: $out"
+    field() { sed -n "s/^$1=//p" "$entry"; }
+    same "Terminal" true "$(field Terminal)"
+    same "Categories" "Game;AdventureGame;" "$(field Categories)"
+    same "Name[ru]" "Тюрьма" "$(field 'Name\[ru\]')"
+    [ -n "$(field Name)" ] && [ -n "$(field Comment)" ] && [ -n "$(field 'Comment\[ru\]')" ] \
+        || fail "the entry lacks an English or Russian Name or Comment"
+    same "Exec" tyurma "$(field Exec)"
+    local icon
+    icon=$share/icons/hicolor/scalable/apps/$(field Icon).svg
+    [ -f "$icon" ] || fail "no icon $icon for Icon=$(field Icon)"
+    grep -q '<svg[ >]' "$icon" || fail "$icon is no SVG"
+    grep -q '<launchable type="desktop-id">tyurma.desktop</launchable>' "$metainfo" || fail "the metainfo does not launch tyurma.desktop"
 }
 
 # zip DIR VERSION: the Windows package holds the game, the README, the
@@ -326,9 +545,9 @@ check_zip() {
 check_zip_run() {
     need unzip iconv
     local dir=$1 version=$2 work=$3
-    local top="tyurma-$version-windows-x86_64" wine
-    wine=$(command -v wine || command -v wine64 || echo /usr/lib/wine/wine64)
-    [ -x "$wine" ] || fail "Wine is not installed"
+    local top="tyurma-$version-windows-x86_64" wine wineserver
+    . "$SOURCE_DIR/tests/windows/find_wine.sh"
+    find_wine || fail "Wine is not installed"
     rm -rf "$work"
     mkdir -p "$work"
     unzip -q "$dir/$top.zip" -d "$work"
@@ -359,9 +578,31 @@ check_zip_run() {
     }
     run version 0 "$WORK_DIR/version.out" "" --version
     run help 0 "$SOURCE_DIR/tests/package/help.out" "" --help
+    # Windows programs answer "/?" with their help.
+    run slash_help 0 "$SOURCE_DIR/tests/package/help.out" "" '/?'
     run misuse 2 "" "$SOURCE_DIR/tests/package/misuse.err" --hepl
     bash "$SOURCE_DIR/tests/windows/run_case.sh" "$work/runs" opening \
         "$cases/opening.in" "$cases/opening.out $cases/eof.out" "$wine" "$exe"
+
+    # tyurma.cmd started from another folder still finds the game beside
+    # it, and hands over its arguments and its exit status.
+    local elsewhere=$work/elsewhere cmd got
+    mkdir -p "$elsewhere"
+    cmd=$("$wine" winepath -w "$work/$top/tyurma.cmd" 2>/dev/null | tr -d '\r')
+    [ -n "$cmd" ] || fail "winepath cannot name tyurma.cmd"
+    got=0
+    (cd "$elsewhere" && "$wine" cmd /c "$cmd" --version </dev/null >"$work/cmd.stdout" 2>"$work/cmd.stderr") || got=$?
+    [ "$got" -eq 0 ] || fail "tyurma.cmd --version from another folder: exit status $got: $(cat "$work/cmd.stdout" "$work/cmd.stderr")"
+    cmp -s <(dos "$WORK_DIR/version.out") "$work/cmd.stdout" \
+        || fail "tyurma.cmd --version from another folder wrote: $(od -c "$work/cmd.stdout" | head -n 5)"
+    got=0
+    (cd "$elsewhere" && "$wine" cmd /c "$cmd" --hepl </dev/null >"$work/cmd.stdout" 2>"$work/cmd.stderr") || got=$?
+    [ "$got" -eq 2 ] || fail "tyurma.cmd did not hand over the game's exit status 2, but $got"
+    dos "$cases/opening.in" >"$work/cmd.stdin"
+    (cd "$elsewhere" && "$wine" cmd /c "$cmd" <"$work/cmd.stdin" >"$work/cmd.stdout" 2>"$work/cmd.stderr") \
+        || fail "the game started by tyurma.cmd from another folder failed"
+    cmp -s <(cat "$cases/opening.out" "$cases/eof.out" | sed -z 's/\x1b\[H\x1b\[2J\x1b\[3J//g' | iconv -f UTF-8 -t CP866 | sed -z 's/\n/\r\n/g') \
+        <(tr -d '\f' <"$work/cmd.stdout") || fail "the game started by tyurma.cmd did not play the opening fight as expected"
 }
 
 check=$1

@@ -14,6 +14,12 @@ struct ArgumentsCase {
     Invocation expected;
 };
 
+#ifdef _WIN32
+constexpr Invocation slashQuestion = Invocation::showHelp;
+#else
+constexpr Invocation slashQuestion = Invocation::misuse;
+#endif
+
 class ArgumentsTest : public ::testing::TestWithParam<ArgumentsCase> {};
 
 TEST_P(ArgumentsTest, ReadsTheCommandLine)
@@ -41,7 +47,12 @@ INSTANTIATE_TEST_SUITE_P(
         // An option with anything after it is not understood either.
         ArgumentsCase{{"tyurma", "--help", "--version"}, Invocation::misuse},
         ArgumentsCase{{"tyurma", "--version", "extra"}, Invocation::misuse},
-        ArgumentsCase{{"tyurma", "extra", "--help"}, Invocation::misuse}));
+        ArgumentsCase{{"tyurma", "extra", "--help"}, Invocation::misuse},
+        // "/?" is the help on Windows only, and only on its own.
+        ArgumentsCase{{"tyurma", "/?"}, slashQuestion},
+        ArgumentsCase{{"tyurma", "/?", "--version"}, Invocation::misuse},
+        ArgumentsCase{{"tyurma", "/h"}, Invocation::misuse},
+        ArgumentsCase{{"tyurma", "-?"}, Invocation::misuse}));
 
 // Whatever input waits, the answers write only their own text, to their own
 // stream, and the game never starts.

@@ -90,7 +90,7 @@ TEST_F(Attack, MeleeHitsUnlessTheRollModuloTheSkillSpreadIsZero)
          15},
         {biteAttack, 10, 2, "Торнвальд кусает Охранника и наносит ему 3 единиц урона.\n", 12},
         {biteAttack, 43, 2,
-         "Торнвальд пытается укусить Охранника, но тот обрасывает его от себя.\n", 15},
+         "Торнвальд пытается укусить Охранника, но тот отбрасывает его от себя.\n", 15},
     };
     for (const Case& c : cases) {
         random = RandomSource{};

@@ -1,6 +1,9 @@
 // Runs the game on this console and writes down the console's code pages
-// before and after it, and the game's exit status, so that a test can see
-// that the game gave the code pages back, however it ended. Control events
+// and window title before and after it, every title the window had while the
+// game ran, and the game's exit status, so that a test can see that the game
+// titled the window and gave the code pages and the title back, however it
+// ended. The probe titles the window itself first, so that a title given
+// back is told from one never changed. Control events
 // (Ctrl-C, Ctrl-Break) are meant for the game; the probe lives through them
 // to report. The report goes to a file: the game clears the screen.
 //
@@ -8,6 +11,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include <windows.h>
 
@@ -26,6 +30,22 @@ void report(const char* when)
     std::fflush(reportFile);
 }
 
+// The window's title in UTF-8.
+std::string consoleTitle()
+{
+    wchar_t title[1024] = {};
+    const DWORD length = GetConsoleTitleW(title, 1024);
+    char bytes[4096] = {};
+    const int size = WideCharToMultiByte(CP_UTF8, 0, title, static_cast<int>(length), bytes, sizeof bytes - 1, nullptr, nullptr);
+    return std::string(bytes, size > 0 ? static_cast<std::size_t>(size) : 0);
+}
+
+void reportTitle(const char* when, const std::string& title)
+{
+    std::fprintf(reportFile, "title %s: %s\n", when, title.c_str());
+    std::fflush(reportFile);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -41,7 +61,9 @@ int main(int argc, char** argv)
     }
     const char* game = argv[2];
     SetConsoleCtrlHandler(outliveControlEvents, TRUE);
+    SetConsoleTitleW(L"tyurma probe");
     report("before");
+    reportTitle("before", consoleTitle());
 
     std::string commandLine = std::string("\"") + game + "\"";
     STARTUPINFOA startup{};
@@ -52,10 +74,23 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot start %s: error %lu\n", game, GetLastError());
         return 2;
     }
-    WaitForSingleObject(process.hProcess, INFINITE);
+    // Every title the window shows while the game runs, once each.
+    std::vector<std::string> seen;
+    while (WaitForSingleObject(process.hProcess, 20) == WAIT_TIMEOUT) {
+        const std::string now = consoleTitle();
+        bool known = false;
+        for (const std::string& title : seen) {
+            known = known || title == now;
+        }
+        if (!known) {
+            seen.push_back(now);
+            reportTitle("during", now);
+        }
+    }
     DWORD status = 0;
     GetExitCodeProcess(process.hProcess, &status);
     std::fprintf(reportFile, "game status: %lu\n", status);
     report("after");
+    reportTitle("after", consoleTitle());
     return 0;
 }

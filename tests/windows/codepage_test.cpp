@@ -1,5 +1,6 @@
 #include "shell/console_codepage.h"
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <thread>
@@ -156,6 +157,90 @@ TEST(CodePageKeeper, EveryRacingRestoreSetsTheConsoleBack)
         }
     }
     EXPECT_EQ(inputRestores.load(), 200 * 4);
+}
+
+// A stand-in window title: whether there is a console, the title, whether
+// the console takes a new one, and every title set, in order.
+struct FakeTitle {
+    bool console = true;
+    std::wstring title;
+    bool refuses = false;
+    std::vector<std::wstring> set;
+};
+
+FakeTitle fakeTitle;
+
+TitleCalls fakeTitleCalls()
+{
+    return {
+        [](wchar_t* buffer, unsigned size) {
+            if (!fakeTitle.console) {
+                return -1;
+            }
+            const std::wstring cut = fakeTitle.title.substr(0, size - 1);
+            std::copy(cut.begin(), cut.end(), buffer);
+            buffer[cut.size()] = L'\0';
+            return static_cast<int>(cut.size());
+        },
+        [](const wchar_t* title) {
+            if (fakeTitle.refuses) {
+                return false;
+            }
+            fakeTitle.title = title;
+            fakeTitle.set.push_back(title);
+            return true;
+        },
+    };
+}
+
+TEST(TitleKeeper, TitlesTheWindowAndGivesItsTitleBack)
+{
+    const struct {
+        const char* what;
+        bool console;
+        std::wstring title;
+        bool refuses;
+        std::vector<std::wstring> whileRunning;
+        std::vector<std::wstring> onTheWayOut;
+    } cases[] = {
+        {"a titled window", true, L"C:\\Windows\\system32\\cmd.exe", false, {L"Тюрьма"}, {L"C:\\Windows\\system32\\cmd.exe"}},
+        {"an empty title", true, L"", false, {L"Тюрьма"}, {L""}},
+        {"no console", false, L"", false, {}, {}},
+        {"a console that keeps its title", true, L"cmd", true, {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fakeTitle = FakeTitle{c.console, c.title, c.refuses, {}};
+        TitleKeeper keeper(fakeTitleCalls());
+        keeper.switchToGame();
+        EXPECT_EQ(fakeTitle.set, c.whileRunning);
+        fakeTitle.set.clear();
+        keeper.restore();
+        EXPECT_EQ(fakeTitle.set, c.onTheWayOut);
+        // Every further way out sets the same title again.
+        fakeTitle.set.clear();
+        keeper.restore();
+        EXPECT_EQ(fakeTitle.set, c.onTheWayOut);
+        EXPECT_EQ(fakeTitle.title, c.title);
+    }
+}
+
+TEST(TitleKeeper, ALongTitleComesBackAsFarAsItFits)
+{
+    const std::wstring longTitle(3000, L'x');
+    fakeTitle = FakeTitle{true, longTitle, false, {}};
+    TitleKeeper keeper(fakeTitleCalls());
+    keeper.switchToGame();
+    keeper.restore();
+    EXPECT_EQ(fakeTitle.title, longTitle.substr(0, TitleKeeper::maxTitle - 1));
+}
+
+TEST(TitleKeeper, RestoreBeforeAnySwitchChangesNothing)
+{
+    fakeTitle = FakeTitle{true, L"cmd", false, {}};
+    TitleKeeper keeper(fakeTitleCalls());
+    keeper.restore();
+    EXPECT_TRUE(fakeTitle.set.empty());
 }
 
 }  // namespace

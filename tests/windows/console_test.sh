@@ -12,6 +12,15 @@
 #                fight, then "выход"
 #   death        kicks only, until the dozing guard wins
 #   ctrl_c       Ctrl-C at the first fight menu
+#   two_directions  after the opening fight, one line with two directions
+#                that both fail: two scenes drawn one after the other, of
+#                which the console shows only the second
+#   stdin_file   the opening fight played from a file (standard input
+#                redirected, standard output the console): it plays to its
+#                end without a key wait, on the console
+#   stdout_file  the opening fight typed at the console, with standard
+#                output redirected to a file: the key waits wait for a key,
+#                and the game is driven by what the file shows
 set -uo pipefail
 # tmux passes on, and the checks below compare, UTF-8 text only under a
 # UTF-8 locale, whatever the caller's is.
@@ -128,10 +137,13 @@ save_screen() {
     { echo "=== $1"; screen; } >>"$log"
 }
 
+# start [REDIRECTIONS]: the game under the probe, or, with redirections of
+# its standard streams, the game alone.
 start() {
-    local cols=100 rows=50
+    local cols=100 rows=50 command="'$emulator' '$probe' 'Z:$report' '$game'"
+    [ $# -eq 0 ] || command="'$emulator' '$game' $1"
     tmux_ -f /dev/null new-session -d -s game -x $cols -y $rows \
-        "cd '$work' && env LANG=C.UTF-8 LC_ALL=C.UTF-8 '$emulator' '$probe' 'Z:$report' '$game'; echo; echo \"GAME OVER \$?\"; sleep 600" \
+        "cd '$work' && env LANG=C.UTF-8 LC_ALL=C.UTF-8 $command; echo; echo \"GAME OVER \$?\"; sleep 600" \
         || fail "tmux does not start"
 }
 
@@ -185,6 +197,11 @@ expect_end() {
     sed -i 's/\r$//' "$report"
     grep -qx 'before: input 437, output 437' "$report" || fail "the console did not start on code page 437"
     grep -qx 'after: input 437, output 437' "$report" || fail "the console's code pages were not given back"
+    # The window is titled with the game's name while it runs, and gets its
+    # own title back.
+    grep -qx 'title before: tyurma probe' "$report" || fail "the probe could not title the window"
+    grep -qx 'title during: Тюрьма' "$report" || fail "the window was not titled Тюрьма while the game ran"
+    grep -qx 'title after: tyurma probe' "$report" || fail "the window's title was not given back"
     if [ -n "$expected_status" ]; then
         grep -qx "game status: $expected_status" "$report" || fail "exit status: expected $expected_status"
     fi
@@ -197,7 +214,52 @@ first_scene() {
         sed 's/\x1b\[H\x1b\[2J\x1b\[3J//' | expand -t 8 | sed 's/[[:space:]]*$//'
 }
 
-start
+# The scripted game's input as typed on Windows: code page 866, CR LF.
+dos_input() { cat "$@" | iconv -f UTF-8 -t CP866 | sed -z 's/\n/\r\n/g'; }
+
+# The text of the file the game writes to, decoded, CR LF as LF.
+written() { iconv -f CP866 -t UTF-8 "$work/$scenario.stdout" 2>/dev/null | sed 's/\r$//'; }
+
+# What the game waits for, told by the end of its redirected output once it
+# has been still for a moment: pause (the console's PAUSE), prompt, menu,
+# or timeout.
+file_state() {
+    local deadline=$((SECONDS + ${1:-30})) previous='' now last
+    while [ $SECONDS -lt $deadline ]; do
+        now=$(written | tail -c 300)
+        if [ -n "$now" ] && [ "$now" = "$previous" ]; then
+            last=$(written | tail -n 1 | sed 's/[[:space:]]*$//')
+            if [[ $last == *"$pause_pattern"* ]]; then
+                echo pause
+                return 0
+            elif [[ $last == "$prompt" ]]; then
+                echo prompt
+                return 0
+            elif [[ $last =~ ^[вг]\)\  ]]; then
+                echo menu
+                return 0
+            fi
+        fi
+        previous=$now
+        sleep 0.3
+    done
+    echo timeout
+}
+
+# Waits until the redirected output grows past SIZE bytes.
+await_growth() {
+    local size=$1 what=$2
+    for _ in $(seq 300); do
+        [ "$(stat -c %s "$work/$scenario.stdout")" -gt "$size" ] && return 0
+        sleep 0.1
+    done
+    fail "the game wrote nothing more after $what"
+}
+
+case $scenario in
+stdin_file | stdout_file) ;;
+*) start ;;
+esac
 case $scenario in
 play)
     [ "$(wait_state 60)" = pause ] || fail "no key wait after the first scene"
@@ -243,6 +305,75 @@ ctrl_c)
     [ "$(wait_state 30)" = menu ] || fail "no fight menu"
     tmux_ send-keys -t game C-c
     expect_end ""
+    ;;
+two_directions)
+    mapfile -t answers < <(lines_of "$cases/opening.in")
+    play prompt
+    [ "$(state)" = prompt ] || fail "the opening fight did not end at the prompt"
+    tmux_ send-keys -t game -l 'иди на юг и на восток'
+    tmux_ send-keys -t game Enter
+    [ "$(wait_state 30)" = prompt ] || fail "no prompt after the two directions"
+    save_screen "two directions"
+    # Each failed step draws the cell anew; the first drawing must have
+    # been on the console before the screen was cleared for the second.
+    [ "$(screen | grep -c 'ТЫ ЗДЕСЬ')" -eq 1 ] || fail "the console shows more than one scene"
+    [ "$(screen | grep -c '^Дальше некуда идти\.$')" -eq 1 ] || fail "the console does not show one scene with its answer"
+    [[ $(screen | sed -n 1p) == *'+---'* ]] || fail "the scene does not start at the top of the window"
+    tmux_ send-keys -t game -l 'выход'
+    tmux_ send-keys -t game Enter
+    expect_end 0
+    ;;
+stdin_file)
+    dos_input "$cases/opening.in" >"$work/$scenario.stdin"
+    start "<'$work/$scenario.stdin'"
+    until screen | grep -q '^GAME OVER'; do
+        [ $SECONDS -lt 90 ] || fail "the game did not end"
+        sleep 0.2
+    done
+    save_screen "the end"
+    screen | grep -qx 'GAME OVER 0' || fail "the game did not end with status 0"
+    # A console's PAUSE would have read the game's own input from the file.
+    ! screen | grep -q "$pause_pattern" || fail "the game waited with PAUSE on redirected input"
+    screen | grep -qx 'Здесь лежит труп: Зомби-сокамерник' || fail "the opening fight was not won as scripted"
+    screen | grep -qx "$prompt" || fail "the game did not end at the prompt"
+    ;;
+stdout_file)
+    start ">'$work/$scenario.stdout'"
+    # The answers of the opening fight, then the exit word at the prompt.
+    mapfile -t answers < <(lines_of "$cases/opening.in")
+    answers+=(выход)
+    index=0 pauses=0
+    while :; do
+        s=$(file_state 60)
+        size=$(stat -c %s "$work/$scenario.stdout")
+        case $s in
+        timeout) fail "the game neither waits nor ends (its output ends: $(written | tail -n 3))" ;;
+        pause)
+            pauses=$((pauses + 1))
+            tmux_ send-keys -t game x
+            ;;
+        prompt | menu)
+            [ $index -lt ${#answers[@]} ] || fail "the game asks for more than the script holds"
+            tmux_ send-keys -t game -l "${answers[$index]}"
+            tmux_ send-keys -t game Enter
+            index=$((index + 1))
+            ;;
+        esac
+        if [ $index -eq ${#answers[@]} ]; then
+            break
+        fi
+        await_growth "$size" "the answer to '$s'"
+    done
+    until screen | grep -q '^GAME OVER'; do
+        [ $SECONDS -lt 120 ] || fail "the game did not end after the exit word"
+        sleep 0.2
+    done
+    screen | grep -qx 'GAME OVER 0' || fail "the game did not end with status 0"
+    # Every key wait of the script waited for its key at the console.
+    expected_pauses=$(grep -c '^Нажми любую клавишу' "$cases/opening.out")
+    [ "$pauses" -eq "$expected_pauses" ] || fail "$pauses key waits, expected $expected_pauses"
+    written | grep -qx 'Здесь лежит труп: Зомби-сокамерник' || fail "the opening fight was not won as typed"
+    ! written | grep -q '^Нажми любую клавишу' || fail "the game wrote its notice instead of waiting at the console"
     ;;
 *)
     echo "unknown scenario: $scenario" >&2

@@ -389,18 +389,13 @@ check_deb_lintian() {
     printf '%s\n' "$out"
     ! grep -qE '^[EW]: ' <<<"$out" || fail "lintian reports: $(grep -E '^[EW]: ' <<<"$out")"
     # Notes of lesser weight that a hardened, stripped build must not have.
+    # The fortified calls come with the line editor linked in: the game's own
+    # code passes only buffer sizes known at compile time.
     local tag
-    for tag in hardening-no-bindnow binary-has-unneeded-section hardening-no-relro hardening-no-pie; do
+    for tag in hardening-no-bindnow hardening-no-fortify-functions binary-has-unneeded-section \
+        hardening-no-relro hardening-no-pie; do
         ! grep -qE "^[A-Z]: tyurma: $tag( |$)" <<<"$out" || fail "lintian reports $tag"
     done
-    # Lintian also notes a binary none of whose calls of the C library is of
-    # the fortified kind (hardening-no-fortify-functions). A game compiled
-    # with _FORTIFY_SOURCE gives that too when every buffer size it passes
-    # is known at compile time, so nothing is left to check at run time;
-    # deb_flags checks that the flag is given. The note is shown, not failed.
-    if grep -qE '^[A-Z]: tyurma: hardening-no-fortify-functions' <<<"$out"; then
-        echo "note: no call of the game's C library is checked at run time (hardening-no-fortify-functions)"
-    fi
     [ "$status" -eq 0 ] || fail "lintian failed with status $status"
 }
 

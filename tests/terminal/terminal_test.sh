@@ -8,50 +8,23 @@
 set -euo pipefail
 
 game=$(realpath "$1")
-patience=${TERMINAL_PATIENCE:-30}   # seconds for any one thing to show
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 
-# One private server per scenario, so that none meets another one's end.
-socket=""
-tm() { tmux -u -f /dev/null -L "$socket" "$@"; }
-stop_server() {
-    if [ -n "$socket" ]; then
-        tm kill-server 2>/dev/null || true
-    fi
-}
-trap stop_server EXIT
+. "$(dirname "${BASH_SOURCE[0]}")/../support/tmux.sh"
+tmux_patience=${TERMINAL_PATIENCE:-30}   # seconds for any one thing to show
+# A failed scenario stops; the next one still runs.
+tmux_after_failure=return
+# Lines the pane wrapped are read back whole.
+tmux_capture=(-J)
 
-failures=0
 scenario="?"
 pane_tty=""
 
-screen() { tm capture-pane -p -J -t play 2>/dev/null; }
 modes() { stty -a -F "$pane_tty" 2>/dev/null; }
 has_mode() { modes | tr ' ;' '\n\n' | grep -qx -- "$1"; }
-
-fail() {
-    echo "FAIL [$scenario]: $*"
-    echo "---- screen ----"
-    screen || true
+fail_details() {
     echo "---- terminal ----"
-    modes || true
-    echo "----------------"
-    failures=$((failures + 1))
-    return 1
-}
-
-# Polls until the command succeeds, or fails the check after the patience.
-poll() {
-    local what=$1
-    shift
-    local deadline=$((SECONDS + patience))
-    until "$@"; do
-        if [ "$SECONDS" -ge "$deadline" ] || ! tm has-session -t play 2>/dev/null; then
-            fail "$what"
-            return 1
-        fi
-        sleep 0.05
-    done
+    modes
 }
 
 on_screen() { screen | grep -qF -- "$1"; }
@@ -78,8 +51,6 @@ wait_key() {
     wait_text "$1" && wait_text "Нажми любую клавишу, чтобы продолжить..." &&
         poll "the terminal is not in key mode at '$1'" key_mode
 }
-type_text() { tm send-keys -t play -l -- "$1"; }
-press() { tm send-keys -t play "$@"; }
 # The fight menu is up (its status line shows `text`) and reads a line.
 at_menu() { wait_text "$1" && poll "no line read at the menu" reads_line; }
 # A menu letter and Enter.
@@ -91,10 +62,9 @@ choose() {
 start_shell() {
     scenario=$1
     shift
-    stop_server
-    socket="tyurma-terminal-$$-$scenario"
-    tm new-session -d -s play -x 132 -y 50 "$@"
-    pane_tty=$(tm display-message -p -t play '#{pane_tty}')
+    # One private server per scenario, so that none meets another one's end.
+    start_pane "${TMPDIR:-/tmp}/tyurma-terminal-$$-$scenario.tmux" 132 50 "$@"
+    pane_tty=$(pane_info '#{pane_tty}')
     poll "the shell shows no prompt" on_screen '$'
     type_text "cd $(dirname "$game")"
     press Enter
@@ -366,9 +336,9 @@ command -v strace >/dev/null || { echo "missing: strace" >&2; exit 1; }
 bash_scenario || true
 dash_scenario || true
 writes_scenario || true
-stop_server
-if [ "$failures" -ne 0 ]; then
-    echo "terminal test: $failures failure(s)"
+tmux_stop
+if [ "$tmux_failures" -ne 0 ]; then
+    echo "terminal test: $tmux_failures failure(s)"
     exit 1
 fi
 echo "terminal test: passed"

@@ -31,34 +31,27 @@ scenario=$1 work=$2 cases=$3 emulator=$4 probe=$5 game=$6
 mkdir -p "$work"
 work=$(cd "$work" && pwd)
 probe=$(realpath "$probe") game=$(realpath "$game") cases=$(realpath "$cases")
-socket=$work/$scenario.tmux
 report=$work/$scenario.report
 log=$work/$scenario.screens
 rm -f "$report" "$log"
 
-tmux_() { tmux -S "$socket" "$@"; }
-cleanup() { tmux_ kill-server 2>/dev/null; }
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL ($scenario): $*" >&2
-    echo "--- the screen:" >&2
-    screen >&2
-    echo "--- the probe's report:" >&2
-    cat "$report" >&2 2>/dev/null
-    exit 1
+. "$(dirname "${BASH_SOURCE[0]}")/../support/tmux.sh"
+# Wine's console is slow to draw: no need to look more often.
+tmux_poll_interval=0.1
+fail_details() {
+    echo "---- the probe's report ----"
+    cat "$report" 2>/dev/null
 }
 
-# The pane as text, trailing blanks cut, and the line the cursor is on.
-screen() { tmux_ capture-pane -p -t game | sed 's/[[:space:]]*$//'; }
+# The line the cursor is on, and the one above it.
 cursor_line() {
     local y
-    y=$(tmux_ display-message -p -t game '#{cursor_y}')
+    y=$(pane_info '#{cursor_y}')
     screen | sed -n "$((y + 1))p"
 }
 line_above_cursor() {
     local y
-    y=$(tmux_ display-message -p -t game '#{cursor_y}')
+    y=$(pane_info '#{cursor_y}')
     [ "$y" -gt 0 ] && screen | sed -n "${y}p"
 }
 
@@ -92,45 +85,49 @@ state() {
 # The screen and where the cursor stands on it.
 snapshot() {
     screen
-    tmux_ display-message -p -t game '#{cursor_x},#{cursor_y}'
+    pane_info '#{cursor_x},#{cursor_y}'
 }
 
 # Waits until the screen differs from the snapshot given, so that the next
 # look at the game does not find the question it was just given an answer to
 # still standing there.
 await_change() {
-    local before=$1 what=$2
-    for _ in $(seq 300); do
-        [ "$(snapshot)" != "$before" ] && return 0
-        sleep 0.1
-    done
-    fail "the game did not go on after $what"
+    poll "the game did not go on after $2" differs_from_snapshot "$1"
 }
+differs_from_snapshot() { [ "$(snapshot)" != "$1" ]; }
 
 # One key press at a key wait, and the game going on from it.
 press_key() {
     local before
     before=$(snapshot)
-    tmux_ send-keys -t game x
+    press x
     await_change "$before" "a key press"
 }
 
-# Waits until the game waits for something, and tells what.
+# Waits until the game waits for something, and tells what (or timeout
+# after SECONDS).
 wait_state() {
-    local deadline=$((SECONDS + ${1:-30})) previous='' now s
-    while [ $SECONDS -lt $deadline ]; do
-        now=$(snapshot)
-        if [ "$now" = "$previous" ]; then
-            s=$(state)
-            if [ "$s" != busy ]; then
-                echo "$s"
-                return 0
-            fi
+    local previous='' found=''
+    if wait_until -t "${1:-30}" -i 0.2 screen_still_and_waiting; then
+        echo "$found"
+    else
+        echo timeout
+    fi
+}
+# One look for wait_state: the screen is as it was at the look before (kept
+# in wait_state's `previous`), and the game waits; what for goes to `found`.
+screen_still_and_waiting() {
+    local now s
+    now=$(snapshot)
+    if [ "$now" = "$previous" ]; then
+        s=$(state)
+        if [ "$s" != busy ]; then
+            found=$s
+            return 0
         fi
-        previous=$now
-        sleep 0.2
-    done
-    echo timeout
+    fi
+    previous=$now
+    return 1
 }
 
 save_screen() {
@@ -140,9 +137,9 @@ save_screen() {
 # start [REDIRECTIONS]: the game under the probe, or, with redirections of
 # its standard streams, the game alone.
 start() {
-    local cols=100 rows=50 command="'$emulator' '$probe' 'Z:$report' '$game'"
+    local command="'$emulator' '$probe' 'Z:$report' '$game'"
     [ $# -eq 0 ] || command="'$emulator' '$game' $1"
-    tmux_ -f /dev/null new-session -d -s game -x $cols -y $rows \
+    start_pane "$work/$scenario.tmux" 100 50 \
         "cd '$work' && env LANG=C.UTF-8 LC_ALL=C.UTF-8 $command; echo; echo \"GAME OVER \$?\"; sleep 600" \
         || fail "tmux does not start"
 }
@@ -173,8 +170,7 @@ play() {
                 [ $index -lt ${#answers[@]} ] || return 0
                 local before
                 before=$(snapshot)
-                tmux_ send-keys -t game -l "${answers[$index]}"
-                tmux_ send-keys -t game Enter
+                type_line "${answers[$index]}"
                 index=$((index + 1))
                 await_change "$before" "the answer to '$s'"
                 ;;
@@ -184,14 +180,13 @@ play() {
 
 lines_of() { cat "$@" | sed 's/\r$//'; }
 
+game_over() { screen | grep -q '^GAME OVER'; }
+
 # Waits for the end of the game and checks the probe's report: the game's
 # exit status, and the console's code pages given back.
 expect_end() {
-    local expected_status=$1 deadline=$((SECONDS + 30))
-    until screen | grep -q '^GAME OVER'; do
-        [ $SECONDS -lt $deadline ] || fail "the game did not end"
-        sleep 0.2
-    done
+    local expected_status=$1
+    poll "the game did not end" game_over
     screen | grep -q '^GAME OVER 0$' || fail "the probe failed"
     # Written on Windows, in text mode: CR LF.
     sed -i 's/\r$//' "$report"
@@ -224,37 +219,39 @@ written() { iconv -f CP866 -t UTF-8 "$work/$scenario.stdout" 2>/dev/null | sed '
 # has been still for a moment: pause (the console's PAUSE), prompt, menu,
 # or timeout.
 file_state() {
-    local deadline=$((SECONDS + ${1:-30})) previous='' now last
-    while [ $SECONDS -lt $deadline ]; do
-        now=$(written | tail -c 300)
-        if [ -n "$now" ] && [ "$now" = "$previous" ]; then
-            last=$(written | tail -n 1 | sed 's/[[:space:]]*$//')
-            if [[ $last == *"$pause_pattern"* ]]; then
-                echo pause
-                return 0
-            elif [[ $last == "$prompt" ]]; then
-                echo prompt
-                return 0
-            elif [[ $last =~ ^[вг]\)\  ]]; then
-                echo menu
-                return 0
-            fi
+    local previous='' found=''
+    if wait_until -t "${1:-30}" -i 0.3 output_still_and_waiting; then
+        echo "$found"
+    else
+        echo timeout
+    fi
+}
+# One look for file_state, as screen_still_and_waiting is for wait_state.
+output_still_and_waiting() {
+    local now last
+    now=$(written | tail -c 300)
+    if [ -n "$now" ] && [ "$now" = "$previous" ]; then
+        last=$(written | tail -n 1 | sed 's/[[:space:]]*$//')
+        if [[ $last == *"$pause_pattern"* ]]; then
+            found=pause
+            return 0
+        elif [[ $last == "$prompt" ]]; then
+            found=prompt
+            return 0
+        elif [[ $last =~ ^[вг]\)\  ]]; then
+            found=menu
+            return 0
         fi
-        previous=$now
-        sleep 0.3
-    done
-    echo timeout
+    fi
+    previous=$now
+    return 1
 }
 
 # Waits until the redirected output grows past SIZE bytes.
 await_growth() {
-    local size=$1 what=$2
-    for _ in $(seq 300); do
-        [ "$(stat -c %s "$work/$scenario.stdout")" -gt "$size" ] && return 0
-        sleep 0.1
-    done
-    fail "the game wrote nothing more after $what"
+    poll "the game wrote nothing more after $2" output_larger_than "$1"
 }
+output_larger_than() { [ "$(stat -c %s "$work/$scenario.stdout")" -gt "$1" ]; }
 
 case $scenario in
 stdin_file | stdout_file) ;;
@@ -281,16 +278,14 @@ play)
     play prompt
     [ "$(state)" = prompt ] || fail "the opening fight did not end at the prompt"
     screen | grep -qx 'Здесь лежит труп: Зомби-сокамерник' || fail "the opening fight was not won as scripted"
-    tmux_ send-keys -t game -l 'иди на север'
-    tmux_ send-keys -t game Enter
+    type_line 'иди на север'
     [ "$(wait_state 30)" = pause ] || fail "no key wait in the corridor"
     screen | grep -qx 'Коридор.' || fail "'иди на север' did not lead into the corridor"
     screen | grep -q '^Тебя замечает обходящий коридор охранник' || fail "the corridor's guard did not show up"
     mapfile -t answers < <(lines_of "$cases/patrol.in" | sed 1d)
     play prompt
     [ "$(state)" = prompt ] || fail "the corridor fight did not end at the prompt"
-    tmux_ send-keys -t game -l 'выход'
-    tmux_ send-keys -t game Enter
+    type_line 'выход'
     expect_end 0
     ;;
 death)
@@ -303,15 +298,14 @@ ctrl_c)
     [ "$(wait_state 60)" = pause ] || fail "no key wait after the first scene"
     press_key
     [ "$(wait_state 30)" = menu ] || fail "no fight menu"
-    tmux_ send-keys -t game C-c
+    press C-c
     expect_end ""
     ;;
 two_directions)
     mapfile -t answers < <(lines_of "$cases/opening.in")
     play prompt
     [ "$(state)" = prompt ] || fail "the opening fight did not end at the prompt"
-    tmux_ send-keys -t game -l 'иди на юг и на восток'
-    tmux_ send-keys -t game Enter
+    type_line 'иди на юг и на восток'
     [ "$(wait_state 30)" = prompt ] || fail "no prompt after the two directions"
     save_screen "two directions"
     # Each failed step draws the cell anew; the first drawing must have
@@ -319,17 +313,13 @@ two_directions)
     [ "$(screen | grep -c 'ТЫ ЗДЕСЬ')" -eq 1 ] || fail "the console shows more than one scene"
     [ "$(screen | grep -c '^Дальше некуда идти\.$')" -eq 1 ] || fail "the console does not show one scene with its answer"
     [[ $(screen | sed -n 1p) == *'+---'* ]] || fail "the scene does not start at the top of the window"
-    tmux_ send-keys -t game -l 'выход'
-    tmux_ send-keys -t game Enter
+    type_line 'выход'
     expect_end 0
     ;;
 stdin_file)
     dos_input "$cases/opening.in" >"$work/$scenario.stdin"
     start "<'$work/$scenario.stdin'"
-    until screen | grep -q '^GAME OVER'; do
-        [ $SECONDS -lt 90 ] || fail "the game did not end"
-        sleep 0.2
-    done
+    poll -t 90 "the game did not end" game_over
     save_screen "the end"
     screen | grep -qx 'GAME OVER 0' || fail "the game did not end with status 0"
     # A console's PAUSE would have read the game's own input from the file.
@@ -350,12 +340,11 @@ stdout_file)
         timeout) fail "the game neither waits nor ends (its output ends: $(written | tail -n 3))" ;;
         pause)
             pauses=$((pauses + 1))
-            tmux_ send-keys -t game x
+            press x
             ;;
         prompt | menu)
             [ $index -lt ${#answers[@]} ] || fail "the game asks for more than the script holds"
-            tmux_ send-keys -t game -l "${answers[$index]}"
-            tmux_ send-keys -t game Enter
+            type_line "${answers[$index]}"
             index=$((index + 1))
             ;;
         esac
@@ -364,10 +353,7 @@ stdout_file)
         fi
         await_growth "$size" "the answer to '$s'"
     done
-    until screen | grep -q '^GAME OVER'; do
-        [ $SECONDS -lt 120 ] || fail "the game did not end after the exit word"
-        sleep 0.2
-    done
+    poll "the game did not end after the exit word" game_over
     screen | grep -qx 'GAME OVER 0' || fail "the game did not end with status 0"
     # Every key wait of the script waited for its key at the console.
     expected_pauses=$(grep -c '^Нажми любую клавишу' "$cases/opening.out")

@@ -1,0 +1,119 @@
+# What the suites that play the game in a tmux pane share: a private tmux
+# server per scenario, stopped and its socket removed when the next one
+# starts or the script ends; a pane started with a command and a size; keys
+# and text typed into it; its screen read back; waits that poll with a time
+# limit, so that a slow machine only makes them slower, never wrong; and a
+# failed check that shows the screen as it was.
+#
+#   . tests/support/tmux.sh
+#
+# After sourcing it, the script sets `scenario` (named in every failure) and
+# may change:
+#   tmux_patience        seconds any one wait gives (30)
+#   tmux_poll_interval   seconds between two looks (0.05)
+#   tmux_capture         options of capture-pane for `screen`, e.g. (-J)
+#   tmux_after_failure   exit: a failed check ends the script (the default);
+#                        return: it counts in tmux_failures and returns 1, so
+#                        that the scenario can stop and the next one run
+# and may define fail_details, whose output follows the screen in a failure.
+
+tmux_patience=30
+tmux_poll_interval=0.05
+tmux_after_failure=exit
+tmux_capture=()
+tmux_failures=0
+tmux_socket=""
+# The pane's session; each server has one.
+tmux_target=pane
+
+# No configuration file: what the pane shows depends on the suite alone.
+tm() { tmux -u -f /dev/null -S "$tmux_socket" "$@"; }
+
+tmux_stop() {
+    if [ -n "$tmux_socket" ]; then
+        tm kill-server 2>/dev/null || true
+        rm -f "$tmux_socket"
+    fi
+}
+trap tmux_stop EXIT
+
+# start_pane SOCKET COLUMNS ROWS COMMAND...: a new server at the path SOCKET,
+# after stopping the one before it, whose one pane is COLUMNS by ROWS and runs
+# COMMAND (one word: a shell command line; more: a program and its arguments).
+start_pane() {
+    tmux_stop
+    tmux_socket=$1
+    local columns=$2 rows=$3
+    shift 3
+    tm new-session -d -s "$tmux_target" -x "$columns" -y "$rows" "$@"
+}
+
+# pane_info FORMAT: one of tmux's formats for the pane, e.g. '#{cursor_y}'.
+pane_info() { tm display-message -p -t "$tmux_target" "$1"; }
+
+# The pane as text, one line per row, trailing blanks cut.
+screen() {
+    tm capture-pane -p -t "$tmux_target" "${tmux_capture[@]}" 2>/dev/null | sed 's/[[:space:]]*$//'
+}
+
+# Text typed as it is; keys by tmux's names (Enter, C-c, Up, F5, x...).
+type_text() { tm send-keys -t "$tmux_target" -l -- "$1"; }
+press() { tm send-keys -t "$tmux_target" "$@"; }
+# A line typed and Enter.
+type_line() {
+    type_text "$1"
+    press Enter
+}
+
+# fail MESSAGE: a check failed. Tells it, with the screen and the suite's
+# fail_details, on standard error, then exits or returns 1 as the suite chose.
+fail() {
+    {
+        echo "FAIL [${scenario:-?}]: $*"
+        echo "---- screen ----"
+        screen || true
+        if declare -F fail_details >/dev/null; then
+            fail_details || true
+        fi
+        echo "----------------"
+    } >&2
+    tmux_failures=$((tmux_failures + 1))
+    if [ "$tmux_after_failure" = return ]; then
+        return 1
+    fi
+    exit 1
+}
+
+# wait_until [-t SECONDS] [-i SECONDS] COMMAND...: runs COMMAND until it
+# succeeds; returns 1 when the patience (-t, or tmux_patience) is over first
+# or the pane has gone. -i is the time between two runs.
+wait_until() {
+    local patience=$tmux_patience interval=$tmux_poll_interval
+    while :; do
+        case $1 in
+            -t) patience=$2; shift 2 ;;
+            -i) interval=$2; shift 2 ;;
+            *) break ;;
+        esac
+    done
+    local deadline=$((SECONDS + patience))
+    until "$@"; do
+        if [ "$SECONDS" -ge "$deadline" ] || ! tm has-session -t "$tmux_target" 2>/dev/null; then
+            return 1
+        fi
+        sleep "$interval"
+    done
+}
+
+# poll [-t SECONDS] [-i SECONDS] WHAT COMMAND...: wait_until, and the
+# failure WHAT when it does not come.
+poll() {
+    local options=()
+    while [ "$1" = -t ] || [ "$1" = -i ]; do
+        options+=("$1" "$2")
+        shift 2
+    done
+    local what=$1
+    shift
+    wait_until "${options[@]}" "$@" || fail "$what"
+}

@@ -637,11 +637,11 @@ private:
                 return -2;
             }
             // A new window size redraws the whole screen: how the terminal
-            // rewrapped what it showed is anybody's guess.
+            // rewrapped what it showed is anybody's guess. The size is taken
+            // again after a stop too: a window resized meanwhile told only
+            // the shell, which had the terminal then.
             if (resized || resumed) {
-                if (resized) {
-                    el_resize(editor);
-                }
+                el_resize(editor);
                 resized = 0;
                 resumed = 0;
                 redrawForEditor(editor);

@@ -118,7 +118,9 @@ up_recalls() {
 }
 
 # Ctrl-Z at the prompt with a line half typed; after fg the screen and the
-# line are back, and the line goes on being edited.
+# line are back, and the line goes on being edited. The window is made
+# narrower while the game is stopped, so that only the shell is told: the
+# line, wrapped after "осмотрик", must still be taken back whole.
 stop_at_prompt() {
     type_text "осмотри ключ"
     wait_text "------> осмотри ключ" || return 1
@@ -126,6 +128,7 @@ stop_at_prompt() {
     press C-z
     wait_text "Stopped" || return 1
     poll "the stopped game left the terminal without echo" line_mode || return 1
+    tm resize-window -t "$tmux_target" -x 48
     type_text 'echo "marker-$((6 * 7))"'
     press Enter
     wait_text "marker-42" || return 1
@@ -135,6 +138,7 @@ stop_at_prompt() {
     screen_is_back "Здесь ты гнил последние три недели." "------> осмотриключ" || return 1
     press End BSpace BSpace BSpace BSpace BSpace BSpace BSpace BSpace BSpace BSpace BSpace
     poll "the line was not taken back" not_on_screen "------> осмотри" || return 1
+    tm resize-window -t "$tmux_target" -x 132
 }
 
 # The shell tells the game's exit status.

@@ -50,34 +50,44 @@ std::string readFile(const char* path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Feeds the input from a file, as a redirected shell would, and reads the
-// output as it comes, counting the answers without keeping it. The input is
+// The input file of a test: the opening fight, then `count` times `fill`,
 // written in pieces and never held whole: the game starts as a copy of this
-// process, whose memory would count as the game's.
-GameRun play(const std::string& opening, char fill, std::size_t count, Clock::duration patience)
+// process, whose memory would count as the game's. Returns an open
+// descriptor at its start, or -1.
+int inputFile(char fill, std::size_t count)
 {
-    GameRun run;
-    char name[] = "/tmp/tyurma-hostile-XXXXXX";
+    char name[] = "/tmp/tyurma-limits-XXXXXX";
     const int file = mkstemp(name);
     if (file < 0) {
-        ADD_FAILURE() << "no temporary file";
-        return run;
+        return -1;
     }
     unlink(name);
+    const std::string opening = readFile(TYURMA_OPENING_INPUT);
     const std::string piece(std::size_t{1} << 16, fill);
-    std::size_t left = count;
-    bool written = write(file, opening.data(), opening.size()) == static_cast<ssize_t>(opening.size());
-    while (written && left > 0) {
+    bool written = !opening.empty() && write(file, opening.data(), opening.size()) == static_cast<ssize_t>(opening.size());
+    for (std::size_t left = count; written && left > 0;) {
         const std::size_t size = std::min(left, piece.size());
         written = write(file, piece.data(), size) == static_cast<ssize_t>(size);
         left -= size;
     }
     if (!written) {
-        ADD_FAILURE() << "cannot write the input";
         close(file);
-        return run;
+        return -1;
     }
     lseek(file, 0, SEEK_SET);
+    return file;
+}
+
+// Feeds the input from a file, as a redirected shell would, and reads the
+// output as it comes, counting the answers without keeping it.
+GameRun play(char fill, std::size_t count, Clock::duration patience)
+{
+    GameRun run;
+    const int file = inputFile(fill, count);
+    if (file < 0) {
+        ADD_FAILURE() << "cannot write the input";
+        return run;
+    }
 
     int out[2];
     int err[2];
@@ -179,9 +189,7 @@ class HostileInput : public testing::TestWithParam<HostileCase> {};
 TEST_P(HostileInput, IsAnsweredAndEndsQuicklyInLittleMemory)
 {
     const HostileCase& c = GetParam();
-    const std::string opening = readFile(TYURMA_OPENING_INPUT);
-    ASSERT_FALSE(opening.empty());
-    const GameRun run = play(opening, c.fill, c.count, 60s);
+    const GameRun run = play(c.fill, c.count, 60s);
 
     ASSERT_TRUE(run.finished) << "the game did not end within a minute";
     EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << "status " << run.status;
@@ -213,32 +221,6 @@ INSTANTIATE_TEST_SUITE_P(
 }  // namespace
 
 namespace {
-
-// The input file of a test: the opening fight, then `count` times `fill`.
-// Returns an open descriptor at its start, or -1.
-int inputFile(char fill, std::size_t count)
-{
-    char name[] = "/tmp/tyurma-limits-XXXXXX";
-    const int file = mkstemp(name);
-    if (file < 0) {
-        return -1;
-    }
-    unlink(name);
-    const std::string opening = readFile(TYURMA_OPENING_INPUT);
-    const std::string piece(std::size_t{1} << 16, fill);
-    bool written = !opening.empty() && write(file, opening.data(), opening.size()) == static_cast<ssize_t>(opening.size());
-    for (std::size_t left = count; written && left > 0;) {
-        const std::size_t size = std::min(left, piece.size());
-        written = write(file, piece.data(), size) == static_cast<ssize_t>(size);
-        left -= size;
-    }
-    if (!written) {
-        close(file);
-        return -1;
-    }
-    lseek(file, 0, SEEK_SET);
-    return file;
-}
 
 // Runs the program with the file as standard input, standard output on
 // `out`, and SIGPIPE at its usual effect; the status it ends with.

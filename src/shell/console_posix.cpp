@@ -758,6 +758,34 @@ private:
             el_wset(editor_, EL_BIND, end, L"ed-move-to-end", nullptr);
         }
         el_wset(editor_, EL_BIND, L"\\e[3~", L"ed-delete-next-char", nullptr);
+        // Ctrl with Left or Right moves by words, as in a shell.
+        for (const wchar_t* left : {L"\\e[1;5D", L"\\e[5D", L"\\e\\e[D"}) {
+            el_wset(editor_, EL_BIND, left, L"ed-prev-word", nullptr);
+        }
+        for (const wchar_t* right : {L"\\e[1;5C", L"\\e[5C", L"\\e\\e[C"}) {
+            el_wset(editor_, EL_BIND, right, L"em-next-word", nullptr);
+        }
+        // Keys that have nothing to do here would otherwise leave the tail
+        // of their sequence in the line ("~", "5D"): Insert, Page Up and
+        // Down, the function keys (as xterm and the Linux console send
+        // them), and the arrows, Home and End with Shift, Alt or Ctrl.
+        for (const wchar_t* key : {L"\\e[2~", L"\\e[5~", L"\\e[6~", L"\\eOP", L"\\eOQ", L"\\eOR", L"\\eOS",
+                                   L"\\e[[A", L"\\e[[B", L"\\e[[C", L"\\e[[D", L"\\e[[E"}) {
+            el_wset(editor_, EL_BIND, key, L"tyurma-ignore", nullptr);
+        }
+        for (const wchar_t* number : {L"11", L"12", L"13", L"14", L"15", L"17", L"18", L"19", L"20", L"21", L"23",
+                                      L"24"}) {
+            el_wset(editor_, EL_BIND, (std::wstring(L"\\e[") + number + L"~").c_str(), L"tyurma-ignore", nullptr);
+        }
+        for (const wchar_t modifier : std::wstring_view(L"2345678")) {
+            for (const wchar_t key : std::wstring_view(L"ABCDHF")) {
+                const bool wordMove = modifier == L'5' && (key == L'C' || key == L'D');
+                if (!wordMove) {
+                    const std::wstring sequence = std::wstring(L"\\e[1;") + modifier + key;
+                    el_wset(editor_, EL_BIND, sequence.c_str(), L"tyurma-ignore", nullptr);
+                }
+            }
+        }
         return true;
     }
 

@@ -18,6 +18,8 @@ let server;
 let browser;
 const cases = gameCases();
 const opening = caseFile('opening.out');
+// A phone held upright, with a touch screen.
+const phone = { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 
 before(async () => {
   // TYURMA_PAGE_URL plays a page served elsewhere, a published copy say.
@@ -33,9 +35,8 @@ after(async () => {
   await server?.close();
 });
 
-async function newGame(viewport) {
-  const game = await openGame(browser, server.url, viewport);
-  return game;
+function newGame(viewport) {
+  return openGame(browser, server.url, viewport);
 }
 
 // What WebDriver cannot do; the DevTools protocol of Chromium can.
@@ -86,8 +87,7 @@ describe('the first scene', () => {
   });
 
   test('fits a phone screen of 390 x 844, and a tap goes on', async () => {
-    const viewport = { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
-    const game = await newGame(viewport);
+    const game = await newGame(phone);
     assert.equal(await state(game.page), 'key');
     assert.equal(await viewText(game.page), lastScreen(untilFirstKeyWait(opening)));
     const width = await game.page.evaluate(() => document.scrollingElement.scrollWidth);
@@ -148,9 +148,7 @@ describe('scripted games typed into the page', () => {
 
 describe('typing', () => {
   test('a Cyrillic line shows where the player types, Backspace corrects it, a paste goes in', async () => {
-    const game = await newGame();
-    await play(game, inputLines(['opening.in']));
-    assert.equal(await state(game.page), 'line');
+    const game = await atPrompt();
     assert.ok((await viewText(game.page)).endsWith(PROMPT));
 
     await typeText(game, 'иди назаж');
@@ -234,12 +232,6 @@ describe('typing', () => {
 function settle(game, ms = 150) {
   return new Promise((ok) => setTimeout(ok, ms));
 }
-
-function pause(ms) {
-  return new Promise((ok) => setTimeout(ok, ms));
-}
-
-const phone = { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 
 // What the page shows after the opening's fight menu got the line "а": the
 // hit and the wait after it, as the console run shows it.
@@ -432,7 +424,7 @@ describe('nothing the player does is lost', () => {
         assert.equal(await state(game.page), 'key');
         for (let i = 0; i < 3; i++) {
           await game.page.touchscreen.tap(195, 300);
-          await pause(200);
+          await settle(game, 200);
         }
         await atTheCommandPrompt(game);
         await settle(game, 600);
@@ -499,8 +491,7 @@ describe('command history', () => {
   });
 
   test('a new game starts with no history', async () => {
-    const game = await newGame();
-    await play(game, inputLines(['opening.in']));
+    const game = await atPrompt();
     assert.equal(await act(game, () => typeLine(game, 'выход')), 'ended');
     assert.equal(await act(game, () => game.page.click('#restart')), 'key');
     await play(game, inputLines(['opening.in']));
@@ -519,8 +510,7 @@ describe('command history', () => {
 
 describe('leaving the page', () => {
   test('while a game runs a reload asks first; after its end it does not', async () => {
-    const game = await newGame();
-    await play(game, inputLines(['opening.in']));
+    const game = await atPrompt();
     const dialogs = [];
     game.page.on('dialog', async (d) => {
       dialogs.push(d.type());

@@ -11,7 +11,7 @@
 # candidate and `cat` run RUNS times (default 20) one after another, in an
 # order that alternates between rounds; a round gives each candidate the
 # ratio of its time to cat's, and the median of those ratios is printed.
-# BENCH_CMAKE_OPTIONS adds CMake options to both builds, for instance
+# BENCH_CMAKE_OPTIONS adds CMake options to all three builds, for instance
 # "-DTYURMA_LINE_EDITING=OFF".
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -32,7 +32,7 @@ declare -A games
 for variant in "${variants[@]}"; do
     if [ "$variant" = deb ]; then
         # The .deb's own build: linked in, with Debian's hardening flags.
-        BUILD_DIR=$work/package ./scripts/package.sh deb >/dev/null
+        BUILD_DIR=$work/package ./scripts/package.sh deb -- ${BENCH_CMAKE_OPTIONS:-} >/dev/null
         games[$variant]=$work/package/release-linux/tyurma
     else
         static=OFF

@@ -42,9 +42,9 @@ if ! ensure_packages "${all[@]}"; then
 fi
 declare -A blocked
 for suite in "${suites[@]}"; do
-    blocked[$suite]=$(missing_packages ${needs[$suite]} | tr '\n' ' ')
+    blocked[$suite]=$(missing_packages ${needs[$suite]} | xargs)
     if [ -n "${blocked[$suite]}" ]; then
-        echo "== $suite: needs ${blocked[$suite]}which could not be installed" >&2
+        echo "== $suite: needs ${blocked[$suite]}, which could not be installed" >&2
     fi
 done
 
@@ -55,7 +55,7 @@ start=$SECONDS
 for suite in "${suites[@]}"; do
     if [ -n "${blocked[$suite]}" ]; then
         # Its tools are missing: the suite fails without being started.
-        echo "the packages $(echo ${blocked[$suite]}) could not be installed" >"$logs/$suite.log"
+        echo "the packages ${blocked[$suite]} could not be installed" >"$logs/$suite.log"
         (exit 1) &
     else
         echo "== $suite: started (log: $logs/$suite.log)"
@@ -71,7 +71,7 @@ for suite in "${suites[@]}"; do
     else
         failed+=("$suite")
         if [ -n "${blocked[$suite]}" ]; then
-            echo "== $suite: FAILED: it needs the packages $(echo ${blocked[$suite]}), which could not be installed"
+            echo "== $suite: FAILED: it needs the packages ${blocked[$suite]}, which could not be installed"
             continue
         fi
         echo "== $suite: FAILED; the end of its log:"

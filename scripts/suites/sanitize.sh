@@ -28,7 +28,6 @@ export LSAN_OPTIONS="exitcode=88"
 # sanitizers multiply by design; the native suite runs them.
 ctest --test-dir build/sanitize --output-on-failure --parallel "$jobs" -E '^Sizes/HostileInput'
 
-
 # The same tests once more, built by clang against LLVM's own C++ library
 # (libc++, the one macOS has) with its assertions on, so that the game
 # relies on nothing that only GNU's libstdc++ happens to give. Debian's

@@ -2,11 +2,11 @@
 
 // Keeps a Windows console on code page 866, and its window titled with the
 // game's name, while the game runs, and gives it back its own code pages and
-// title afterwards. A console on any other code page shows
-// the game's bytes as the wrong letters and hands typed Cyrillic over as "?",
-// so the game could not be played on it. Only the Windows backend uses this;
-// it holds no Windows types, so that its rules can be tested with stand-ins
-// for the console calls.
+// title afterwards. A console on any other code page shows the game's bytes
+// as the wrong letters and hands typed Cyrillic over as "?", so the game
+// could not be played on it. Only the Windows backend uses this; it holds no
+// Windows types, so that its rules can be tested with stand-ins for the
+// console calls.
 
 #include <atomic>
 

@@ -5,8 +5,8 @@
 //
 // The additions: a console on another code page than 866 is switched to it
 // while the game runs, its window is titled with the game's name, and both
-// are given back on every way out (see console_codepage.h). The bytes stay the same whether the streams are a
-// console, a file or a pipe.
+// are given back on every way out (see console_codepage.h). The bytes stay
+// the same whether the streams are a console, a file or a pipe.
 
 #include <clocale>
 #include <cstdio>

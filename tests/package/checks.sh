@@ -172,28 +172,30 @@ check_lint() {
 # items the player carries, how much health a medkit gives, the weapon
 # slots) are the game's own, as scripted games show them.
 check_manual_numbers() {
-    local game=$1 page=$2 page_ru=$3 cases=$SOURCE_DIR/tests/e2e/cases work
+    local game=$1 page=$2 page_ru=$3 work
     work=$(mktemp -d)
-    # play NAME INPUT...: the game's output, without the screen clearing.
+    # play NAME INPUT: the game's output, without the screen clearing.
     play() {
-        local name=$1
-        shift
-        (cd "$cases" && cat "$@") >"$work/$name.in"
-        "$game" <"$work/$name.in" | sed 's/\x1b\[[0-9]*[HJ]//g' >"$work/$name.out" \
-            || fail "the game failed on $name"
+        "$game" <"$2" | sed 's/\x1b\[[0-9]*[HJ]//g' >"$work/$1.out" \
+            || fail "the game failed on $1"
     }
-    play medkit opening.in patrol.in to_dark_cell.in medkit.in
-    play slots fight_eof.in
+    # scripted NAME: the scripted game of tests/e2e/cases.txt so named.
+    scripted() {
+        "${CMAKE:-cmake}" -DCASE="$1" -DPART=input -DOUT="$work/$1.in" -P "$SOURCE_DIR/tests/e2e/join_case.cmake"
+        play "$1" "$work/$1.in"
+    }
+    scripted medkit
+    scripted fight_eof
     play items "$SOURCE_DIR/tests/package/all_items.in"
 
     local heal slots first last items
     heal=$(sed -n 's/^Ты восстановил \([0-9]*\) единиц здоровья\.$/\1/p' "$work/medkit.out" | head -n 1)
     [ -n "$heal" ] || fail "no medkit was used in the medkit game"
     # The slots of the first weapon dialogue, "N) weapon" each.
-    slots=$(sed -n '1,/Такого/p' "$work/slots.out" | sed -n '/^Чем хочешь вооружиться?$/,$p' | grep -c '^[0-9]*) ')
-    first=$(sed -n '/^Чем хочешь вооружиться?$/{n;p;q}' "$work/slots.out" | sed 's/).*//')
+    slots=$(sed -n '1,/Такого/p' "$work/fight_eof.out" | sed -n '/^Чем хочешь вооружиться?$/,$p' | grep -c '^[0-9]*) ')
+    first=$(sed -n '/^Чем хочешь вооружиться?$/{n;p;q}' "$work/fight_eof.out" | sed 's/).*//')
     last=$((first + slots - 1))
-    [ "$slots" -gt 0 ] || fail "no weapon dialogue in the slots game"
+    [ "$slots" -gt 0 ] || fail "no weapon dialogue in the fight_eof game"
     # Every item of the game taken, none dropped or used.
     items=$(grep -c '^Ты взял предмет: ' "$work/items.out" || true)
     ! grep -q '^Ты бросил\|^Ты восстановил' "$work/items.out" || fail "the items game dropped or used an item"
@@ -313,8 +315,8 @@ check_deb_contents() {
     *) fail "unknown layout $layout" ;;
     esac
     same "the files of the package" "$expected" "$files"
-    # Every entry, folders included, is root's and carries the time the
-    # build was given, so that nothing of the building machine is packed.
+    # Every entry, folders included, is root's, so that nothing of the
+    # building machine is packed (deb_same checks their times).
     ! awk '$2 != "root/root"' <<<"$listing" | grep -q . || fail "entries not owned by root: $(awk '$2 != "root/root"' <<<"$listing")"
 }
 
@@ -576,8 +578,10 @@ check_zip_run() {
     # Windows programs answer "/?" with their help.
     run slash_help 0 "$SOURCE_DIR/tests/package/help.out" "" '/?'
     run misuse 2 "" "$SOURCE_DIR/tests/package/misuse.err" --hepl
-    bash "$SOURCE_DIR/tests/windows/run_case.sh" "$work/runs" opening \
-        "$cases/opening.in" "$cases/opening.out $cases/eof.out" "$wine" "$exe"
+    # It leaves the game's input and expected output, as Windows has them,
+    # in runs/opening.input and runs/opening.expected.
+    bash "$SOURCE_DIR/tests/windows/run_case.sh" "$work/runs" opening - - "$wine" "$exe" \
+        || fail "tyurma.exe did not play the opening fight as expected"
 
     # tyurma.cmd started from another folder still finds the game beside
     # it, and hands over its arguments and its exit status.
@@ -593,11 +597,10 @@ check_zip_run() {
     got=0
     (cd "$elsewhere" && "$wine" cmd /c "$cmd" --hepl </dev/null >"$work/cmd.stdout" 2>"$work/cmd.stderr") || got=$?
     [ "$got" -eq 2 ] || fail "tyurma.cmd did not hand over the game's exit status 2, but $got"
-    dos "$cases/opening.in" >"$work/cmd.stdin"
-    (cd "$elsewhere" && "$wine" cmd /c "$cmd" <"$work/cmd.stdin" >"$work/cmd.stdout" 2>"$work/cmd.stderr") \
+    (cd "$elsewhere" && "$wine" cmd /c "$cmd" <"$work/runs/opening.input" >"$work/cmd.stdout" 2>"$work/cmd.stderr") \
         || fail "the game started by tyurma.cmd from another folder failed"
-    cmp -s <(cat "$cases/opening.out" "$cases/eof.out" | sed -z 's/\x1b\[H\x1b\[2J\x1b\[3J//g' | iconv -f UTF-8 -t CP866 | sed -z 's/\n/\r\n/g') \
-        <(tr -d '\f' <"$work/cmd.stdout") || fail "the game started by tyurma.cmd did not play the opening fight as expected"
+    cmp -s "$work/runs/opening.expected" <(tr -d '\f' <"$work/cmd.stdout") \
+        || fail "the game started by tyurma.cmd did not play the opening fight as expected"
 }
 
 check=$1

@@ -3,9 +3,9 @@
 // game ran, and the game's exit status, so that a test can see that the game
 // titled the window and gave the code pages and the title back, however it
 // ended. The probe titles the window itself first, so that a title given
-// back is told from one never changed. Control events
-// (Ctrl-C, Ctrl-Break) are meant for the game; the probe lives through them
-// to report. The report goes to a file: the game clears the screen.
+// back is told from one never changed. Control events (Ctrl-C, Ctrl-Break)
+// are meant for the game; the probe lives through them to report. The
+// report goes to a file: the game clears the screen.
 //
 //   tyurma_codepage_probe REPORT GAME.exe
 

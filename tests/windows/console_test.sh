@@ -104,18 +104,24 @@ press_key() {
     await_change "$before" "a key press"
 }
 
-# Waits until the game waits for something, and tells what (or timeout
-# after SECONDS).
-wait_state() {
-    local previous='' found=''
-    if wait_until -t "${1:-30}" -i 0.2 screen_still_and_waiting; then
+# await_waiting LOOK INTERVAL [SECONDS]: looks with LOOK every INTERVAL
+# seconds until it finds the game still and waiting, and tells what for (or
+# timeout after SECONDS). LOOK keeps what it saw in `previous` and sets
+# `found`.
+await_waiting() {
+    local look=$1 interval=$2 previous='' found=''
+    if wait_until -t "${3:-30}" -i "$interval" "$look"; then
         echo "$found"
     else
         echo timeout
     fi
 }
-# One look for wait_state: the screen is as it was at the look before (kept
-# in wait_state's `previous`), and the game waits; what for goes to `found`.
+
+# Waits until the game waits for something, and tells what (or timeout
+# after SECONDS).
+wait_state() { await_waiting screen_still_and_waiting 0.2 "$@"; }
+# One look for wait_state: the screen is as it was at the look before, and
+# the game waits.
 screen_still_and_waiting() {
     local now s
     now=$(snapshot)
@@ -218,14 +224,7 @@ written() { iconv -f CP866 -t UTF-8 "$work/$scenario.stdout" 2>/dev/null | sed '
 # What the game waits for, told by the end of its redirected output once it
 # has been still for a moment: pause (the console's PAUSE), prompt, menu,
 # or timeout.
-file_state() {
-    local previous='' found=''
-    if wait_until -t "${1:-30}" -i 0.3 output_still_and_waiting; then
-        echo "$found"
-    else
-        echo timeout
-    fi
-}
+file_state() { await_waiting output_still_and_waiting 0.3 "$@"; }
 # One look for file_state, as screen_still_and_waiting is for wait_state.
 output_still_and_waiting() {
     local now last

@@ -7,6 +7,9 @@
 
 namespace tyurma {
 
+namespace {
+
+// Fangs bite, other bare hands punch, a blade stabs, anything else fires.
 AttackRoutine attackFor(WeaponKind kind, const std::u16string& name)
 {
     if (kind == bareHands) {
@@ -17,8 +20,6 @@ AttackRoutine attackFor(WeaponKind kind, const std::u16string& name)
     }
     return firearmAttack;
 }
-
-namespace {
 
 struct RosterEntry {
     Weapon* World::*handle;

@@ -10,11 +10,8 @@ namespace tyurma {
 
 struct World;
 
-// The attack routine a weapon fights with: fangs bite, other bare hands
-// punch, a blade stabs, anything else fires.
-AttackRoutine attackFor(WeaponKind kind, const std::u16string& name);
-
-// A weapon with the attack routine that its kind and name choose.
+// A weapon with the attack routine that its kind and name choose: fangs
+// bite, other bare hands punch, a blade stabs, anything else fires.
 std::unique_ptr<Weapon> makeWeapon(std::u16string name, std::u16string description,
                                    std::u16string actionLabel, std::int32_t damage,
                                    std::int32_t ammo, bool automatic, WeaponKind kind);

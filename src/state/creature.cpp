@@ -18,7 +18,7 @@ Creature::Creature(std::u16string name_, std::u16string introText_, std::u16stri
 {
     weapons.at(static_cast<std::size_t>(weapon->kind)) = weapon;
     currentWeapon = weapon;
-    weapons[0] = fists;
+    weapons[bareHands] = fists;
 }
 
 }  // namespace tyurma

@@ -45,9 +45,14 @@ void FakeConsole::record(std::string_view bytes)
 
 void FakeConsole::write(std::u16string_view text)
 {
-    std::string bytes;
-    utf8::append(bytes, text);
-    record(bytes);
+    // Encoded in place; what goes past the limit is taken back before the
+    // throw, so the record never holds more than maxOutput bytes.
+    const std::size_t before = output_.size();
+    utf8::append(output_, text);
+    if (output_.size() > maxOutput) {
+        output_.resize(before);
+        throw RunawayOutput{};
+    }
 }
 
 void FakeConsole::flush() {}

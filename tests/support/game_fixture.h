@@ -46,6 +46,17 @@ protected:
     std::unique_ptr<World> world = builtWorld();
 };
 
+// The floor with its enemies gone, so that no walk turns into a fight.
+class FloorWithoutEnemiesTest : public WorldTest {
+protected:
+    void prepare() override
+    {
+        for (const auto& room : world->rooms) {
+            removeOccupant(room.get());
+        }
+    }
+};
+
 // The player alone in a room with empty texts, so that a scene is short:
 // the cleared screen, an empty line for the picture, the health line, an
 // empty line, and two empty lines for the name and description.

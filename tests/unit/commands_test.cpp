@@ -11,16 +11,8 @@
 namespace tyurma::test {
 namespace {
 
-// The floor with its enemies gone, so that walking starts no fight.
-class Walk : public WorldTest {
+class Walk : public FloorWithoutEnemiesTest {
 protected:
-    void prepare() override
-    {
-        for (Room* room : {world->startingCell, world->lowerCorridor3, world->upperCorridor1, world->upperCorridor3}) {
-            removeOccupant(room);
-        }
-    }
-
     static std::size_t count(const std::string& text, const std::string& part)
     {
         std::size_t n = 0;

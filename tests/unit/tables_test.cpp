@@ -16,17 +16,7 @@
 namespace tyurma::test {
 namespace {
 
-// The floor without its enemies, so that no walk turns into a fight.
-class Tables : public WorldTest {
-protected:
-    void prepare() override
-    {
-        for (Room* room : {world->startingCell, world->lowerCorridor3, world->upperCorridor1,
-                           world->upperCorridor3}) {
-            removeOccupant(room);
-        }
-    }
-};
+using Tables = FloorWithoutEnemiesTest;
 
 // The key taken off the torture room's floor into the player's slot 0.
 void holdKey(World& w)

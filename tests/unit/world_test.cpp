@@ -37,6 +37,14 @@ std::size_t owned(const World& w)
     return w.rooms.size() + w.creatures.size() + w.weapons.size() + w.items.size();
 }
 
+// Destroys the object and returns where it was, to look for afterwards.
+template <typename T>
+const void* destroyed(World& w, T* object)
+{
+    w.destroy(object);
+    return object;
+}
+
 using Destroy = WorldTest;
 
 // Each object is first given every kind of handle the game can give it.
@@ -49,19 +57,13 @@ TEST_F(Destroy, LeavesNoHandleToTheDestroyedObject)
     };
     const Case cases[] = {
         {"an enemy in its room, with its shiv",
-         [](World& w) {
-             Creature* zombie = w.zombieCellmate;
-             w.destroy(zombie);
-             return static_cast<const void*>(zombie);
-         },
-         2},
+         [](World& w) { return destroyed(w, w.zombieCellmate); }, 2},
         {"a guard whose pistol the player took",
          [](World& w) {
              Creature* guard = w.patrolGuard;
              w.player->weapons[firearm] = guard->currentWeapon;
              guard->weapons[firearm] = guard->currentWeapon = nullptr;
-             w.destroy(guard);
-             return static_cast<const void*>(guard);
+             return destroyed(w, guard);
          },
          1},
         {"a medkit held by the player",
@@ -70,23 +72,15 @@ TEST_F(Destroy, LeavesNoHandleToTheDestroyedObject)
              w.darkCell->items[0] = nullptr;
              w.player->items[1] = medkit;
              medkit->slotIndex = 1;
-             w.destroy(medkit);
-             return static_cast<const void*>(medkit);
+             return destroyed(w, medkit);
          },
          1},
-        {"a key lying on a floor",
-         [](World& w) {
-             Item* key = w.cellKey;
-             w.destroy(key);
-             return static_cast<const void*>(key);
-         },
-         1},
+        {"a key lying on a floor", [](World& w) { return destroyed(w, w.cellKey); }, 1},
         {"a pistol in two hands and two slots",
          [](World& w) {
              Weapon* pistol = w.doorParabellum;
              w.player->weapons[firearm] = w.player->currentWeapon = pistol;
-             w.destroy(pistol);
-             return static_cast<const void*>(pistol);
+             return destroyed(w, pistol);
          },
          1},
     };
@@ -94,9 +88,9 @@ TEST_F(Destroy, LeavesNoHandleToTheDestroyedObject)
         SCOPED_TRACE(c.what);
         rebuild();
         const std::size_t before = owned(*world);
-        const void* destroyed = c.destroy(*world);
+        const void* gone = c.destroy(*world);
         const std::vector<const void*> handles = everyHandle(*world);
-        EXPECT_EQ(std::count(handles.begin(), handles.end(), destroyed), 0);
+        EXPECT_EQ(std::count(handles.begin(), handles.end(), gone), 0);
         EXPECT_EQ(owned(*world), before - c.freed);
     }
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "shell/console.h"
+#include "console/console.h"
 #include "state/creature.h"
 #include "state/weapon.h"
 #include "state/world.h"

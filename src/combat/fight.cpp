@@ -2,8 +2,8 @@
 
 #include "combat/attacks.h"
 #include "combat/loot.h"
-#include "commands/keywords.h"
-#include "shell/console.h"
+#include "text/keywords.h"
+#include "console/console.h"
 #include "state/world.h"
 
 namespace tyurma {

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "shell/console.h"
+#include "console/console.h"
 #include "state/creature.h"
 #include "state/weapon.h"
 

@@ -1,9 +1,9 @@
 #include "commands/dispatcher.h"
 
-#include "commands/keywords.h"
+#include "text/keywords.h"
 #include "items/item_commands.h"
 #include "items/item_use.h"
-#include "shell/console.h"
+#include "console/console.h"
 #include "world/movement.h"
 #include "world/scene.h"
 

@@ -3,9 +3,9 @@
 #include <array>
 #include <cstddef>
 
-#include "commands/keywords.h"
-#include "items/item.h"
-#include "shell/console.h"
+#include "text/keywords.h"
+#include "items/item_table.h"
+#include "console/console.h"
 #include "state/world.h"
 #include "world/scene.h"
 

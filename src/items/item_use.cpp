@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "items/item.h"
-#include "shell/console.h"
+#include "items/item_table.h"
+#include "console/console.h"
 #include "state/world.h"
 
 namespace tyurma {

@@ -1,6 +1,6 @@
 #include "world/movement.h"
 
-#include "commands/keywords.h"
+#include "text/keywords.h"
 #include "state/world.h"
 #include "world/scene.h"
 

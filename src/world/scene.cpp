@@ -2,7 +2,7 @@
 
 #include "combat/fight.h"
 #include "combat/loot.h"
-#include "shell/console.h"
+#include "console/console.h"
 #include "state/world.h"
 
 namespace tyurma {

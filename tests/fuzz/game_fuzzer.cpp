@@ -15,8 +15,8 @@
 #include <string_view>
 
 #include "fake_console.h"
-#include "shell/console.h"
-#include "shell/game.h"
+#include "console/console.h"
+#include "app/game.h"
 #include "state/world.h"
 
 namespace {

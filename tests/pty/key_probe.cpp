@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "shell/console.h"
+#include "console/console.h"
 
 int main()
 {

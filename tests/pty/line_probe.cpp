@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "shell/console.h"
+#include "console/console.h"
 
 int main()
 {

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "shell/console_device.h"
-#include "shell/utf8.h"
+#include "console/device.h"
+#include "console/utf8.h"
 
 namespace tyurma::test {
 

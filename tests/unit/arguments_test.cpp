@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "fake_console.h"
-#include "shell/arguments.h"
+#include "app/arguments.h"
 
 namespace tyurma {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "commands/dispatcher.h"
 #include "game_fixture.h"
-#include "world/level.h"
+#include "world/prison_floor.h"
 #include "world/movement.h"
 #include "world/scene.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "commands/keywords.h"
+#include "text/keywords.h"
 
 namespace tyurma {
 namespace {

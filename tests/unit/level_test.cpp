@@ -5,7 +5,7 @@
 
 #include "game_fixture.h"
 #include "items/item_use.h"
-#include "world/level.h"
+#include "world/prison_floor.h"
 
 namespace tyurma::test {
 namespace {

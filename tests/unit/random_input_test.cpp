@@ -7,8 +7,8 @@
 
 #include "fake_console.h"
 #include "game_fixture.h"
-#include "shell/console.h"
-#include "shell/game.h"
+#include "console/console.h"
+#include "app/game.h"
 
 namespace tyurma::test {
 namespace {

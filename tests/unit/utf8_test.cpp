@@ -1,11 +1,11 @@
-#include "shell/utf8.h"
+#include "console/utf8.h"
 
 #include <string>
 #include <string_view>
 
 #include <gtest/gtest.h>
 
-#include "shell/console.h"
+#include "console/console.h"
 
 namespace tyurma::utf8 {
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/console_codepage.h"
+#include "console/codepage.h"
 
 #include <algorithm>
 #include <atomic>

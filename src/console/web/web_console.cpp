@@ -9,7 +9,7 @@
 
 #include <emscripten.h>
 
-#include "shell/console_device.h"
+#include "console/device.h"
 
 namespace tyurma {
 

@@ -1,4 +1,4 @@
-#include "combat/creature.h"
+#include "combat/cast.h"
 
 #include <memory>
 

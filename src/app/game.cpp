@@ -1,14 +1,14 @@
-#include "shell/game.h"
+#include "app/game.h"
 
 #include <string>
 
-#include "combat/creature.h"
-#include "combat/weapon.h"
+#include "combat/cast.h"
+#include "combat/roster.h"
 #include "commands/dispatcher.h"
-#include "items/item.h"
-#include "shell/console.h"
+#include "items/item_table.h"
+#include "console/console.h"
 #include "state/world.h"
-#include "world/level.h"
+#include "world/prison_floor.h"
 #include "world/scene.h"
 
 namespace tyurma {

@@ -1,8 +1,8 @@
-#include "shell/arguments.h"
+#include "app/arguments.h"
 
 #include <string_view>
 
-#include "shell/console.h"
+#include "console/console.h"
 
 #ifndef TYURMA_VERSION
 #error "the build passes the project's version as TYURMA_VERSION"

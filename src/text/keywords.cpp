@@ -1,4 +1,4 @@
-#include "commands/keywords.h"
+#include "text/keywords.h"
 
 namespace tyurma {
 

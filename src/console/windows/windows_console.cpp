@@ -18,9 +18,9 @@
 #include <io.h>
 #include <windows.h>
 
-#include "shell/console.h"
-#include "shell/console_codepage.h"
-#include "shell/console_device.h"
+#include "console/console.h"
+#include "console/codepage.h"
+#include "console/device.h"
 
 namespace tyurma {
 

@@ -1,8 +1,8 @@
-#include "shell/utf8.h"
+#include "console/utf8.h"
 
 #include <utility>
 
-#include "shell/console.h"
+#include "console/console.h"
 
 namespace tyurma::utf8 {
 

@@ -24,8 +24,8 @@
 #include <histedit.h>
 #endif
 
-#include "shell/console_device.h"
-#include "shell/utf8.h"
+#include "console/device.h"
+#include "console/utf8.h"
 
 namespace tyurma {
 

@@ -1,6 +1,6 @@
-#include "items/item.h"
+#include "items/item_table.h"
 
-#include "commands/keywords.h"
+#include "text/keywords.h"
 #include "items/item_use.h"
 #include "state/world.h"
 

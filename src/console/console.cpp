@@ -1,9 +1,9 @@
-#include "shell/console.h"
+#include "console/console.h"
 
 #include <cstdlib>
 #include <limits>
 
-#include "shell/console_device.h"
+#include "console/device.h"
 
 namespace tyurma {
 

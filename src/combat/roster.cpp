@@ -1,4 +1,4 @@
-#include "combat/weapon.h"
+#include "combat/roster.h"
 
 #include <utility>
 

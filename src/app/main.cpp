@@ -1,6 +1,6 @@
-#include "shell/arguments.h"
-#include "shell/console.h"
-#include "shell/game.h"
+#include "app/arguments.h"
+#include "console/console.h"
+#include "app/game.h"
 #include "state/world.h"
 
 int main(int argc, char* argv[])

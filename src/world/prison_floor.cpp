@@ -1,4 +1,4 @@
-#include "world/level.h"
+#include "world/prison_floor.h"
 
 #include <memory>
 

@@ -16,7 +16,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/packages.sh
-ensure_packages cmake g++ make pkg-config libedit-dev libbsd-dev libncurses-dev
+mapfile -t libedit < <(list_packages scripts/libedit.packages)
+ensure_packages cmake g++ make "${libedit[@]}"
 
 rounds=${1:-60}
 runs=${2:-20}

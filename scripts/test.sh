@@ -7,13 +7,27 @@
 #
 #   ./scripts/test.sh            every suite
 #   ./scripts/test.sh native     only the named suites
+#
+# For a test of this script, the environment may name another folder of
+# suites (TYURMA_SUITES), another folder for the logs (TYURMA_LOGS) and
+# another installer (TYURMA_INSTALLER), a command that takes "missing
+# PACKAGE..." and "install PACKAGE..." as scripts/packages.sh does.
 set -euo pipefail
+absolute() { [ -z "$1" ] || realpath -m -- "$1"; }
+suites_dir=$(absolute "${TYURMA_SUITES:-}")
+logs=$(absolute "${TYURMA_LOGS:-}")
 cd "$(dirname "$0")/.."
 . scripts/packages.sh
+suites_dir=${suites_dir:-scripts/suites}
+logs=${logs:-build/logs}
+if [ -n "${TYURMA_INSTALLER:-}" ]; then
+    missing_packages() { $TYURMA_INSTALLER missing "$@"; }
+    ensure_packages() { $TYURMA_INSTALLER install "$@"; }
+fi
 
 suites=("$@")
 if [ ${#suites[@]} -eq 0 ]; then
-    for script in scripts/suites/*.sh; do
+    for script in "$suites_dir"/*.sh; do
         suites+=("$(basename "$script" .sh)")
     done
 fi
@@ -21,13 +35,13 @@ fi
 declare -A needs
 all=()
 for suite in "${suites[@]}"; do
-    if [ ! -f "scripts/suites/$suite.sh" ]; then
+    if [ ! -f "$suites_dir/$suite.sh" ]; then
         echo "No such test suite: $suite" >&2
         exit 2
     fi
     needs[$suite]=
-    if [ -f "scripts/suites/$suite.packages" ]; then
-        needs[$suite]=$(list_packages "scripts/suites/$suite.packages")
+    if [ -f "$suites_dir/$suite.packages" ]; then
+        needs[$suite]=$(list_packages "$suites_dir/$suite.packages")
         all+=(${needs[$suite]})
     fi
 done
@@ -48,7 +62,6 @@ for suite in "${suites[@]}"; do
     fi
 done
 
-logs=build/logs
 mkdir -p "$logs"
 declare -A pids
 start=$SECONDS
@@ -59,7 +72,7 @@ for suite in "${suites[@]}"; do
         (exit 1) &
     else
         echo "== $suite: started (log: $logs/$suite.log)"
-        bash "scripts/suites/$suite.sh" >"$logs/$suite.log" 2>&1 &
+        bash "$suites_dir/$suite.sh" >"$logs/$suite.log" 2>&1 &
     fi
     pids[$suite]=$!
 done

@@ -317,7 +317,9 @@ check_deb_contents() {
     same "the files of the package" "$expected" "$files"
     # Every entry, folders included, is root's, so that nothing of the
     # building machine is packed (deb_same checks their times).
-    ! awk '$2 != "root/root"' <<<"$listing" | grep -q . || fail "entries not owned by root: $(awk '$2 != "root/root"' <<<"$listing")"
+    local strangers
+    strangers=$(awk '$2 != "root/root"' <<<"$listing")
+    [ -z "$strangers" ] || fail "entries not owned by root: $strangers"
 }
 
 # deb_same DIR DIR: two .debs built apart from the same sources with the

@@ -540,7 +540,8 @@ check_zip() {
 
 # zip_run DIR VERSION WORK: the game from the .zip, under Wine, answers its
 # options in code page 866 with CR LF, refuses a wrong argument on standard
-# error, and plays the opening fight (tests/windows/run_case.sh).
+# error, and plays the opening fight, checked as the scripted games under
+# Wine are (tests/e2e/run_case.cmake).
 check_zip_run() {
     need unzip iconv
     local dir=$1 version=$2 work=$3
@@ -556,24 +557,17 @@ check_zip_run() {
     "$wine" "$exe" --version </dev/null >/dev/null 2>&1 || fail "Wine cannot start tyurma.exe"
     dos() { iconv -f UTF-8 -t CP866 "$1" | sed -z 's/\n/\r\n/g'; }
 
-    # run NAME STATUS STDOUT-FILE STDERR-FILE ARGUMENT...: an empty file name
-    # means that stream stays empty.
+    # run NAME STATUS STDOUT-FILE STDERR-FILE ARGUMENT...: the game started
+    # with the arguments and the opening fight waiting as its input, as the
+    # scripted games are played under Wine; an empty file name means that
+    # stream stays empty.
     run() {
-        local name=$1 status=$2 out=$3 err=$4 got
+        local name=$1 status=$2 out=$3 err=$4 arguments
         shift 4
-        got=0
-        "$wine" "$exe" "$@" <"$cases/opening.in" >"$work/$name.stdout" 2>"$work/$name.stderr" || got=$?
-        [ "$got" -eq "$status" ] || fail "$name: exit status $got, expected $status"
-        if [ -n "$out" ]; then
-            cmp -s <(dos "$out") "$work/$name.stdout" || fail "$name: standard output differs: $(od -c "$work/$name.stdout" | head -n 5)"
-        else
-            [ ! -s "$work/$name.stdout" ] || fail "$name: standard output was written"
-        fi
-        if [ -n "$err" ]; then
-            cmp -s <(dos "$err") "$work/$name.stderr" || fail "$name: standard error differs: $(od -c "$work/$name.stderr" | head -n 5)"
-        else
-            [ ! -s "$work/$name.stderr" ] || fail "$name: standard error was written: $(cat "$work/$name.stderr")"
-        fi
+        arguments=$(IFS=';'; echo "$*")
+        "${CMAKE:-cmake}" -DGAME="$exe" -DWRAPPER="$wine" -DTRANSFORM=dos -DNAME="$name" -DWORK="$work/runs" \
+            -DINPUTS="$cases/opening.in" -DEXPECTED="$out" -DEXPECTED_STDERR="$err" -DSTATUS="$status" \
+            -DARGS="$arguments" -P "$SOURCE_DIR/tests/e2e/run_case.cmake" || fail "tyurma.exe $*: see above"
     }
     run version 0 "$WORK_DIR/version.out" "" --version
     run help 0 "$SOURCE_DIR/tests/package/help.out" "" --help
@@ -582,7 +576,8 @@ check_zip_run() {
     run misuse 2 "" "$SOURCE_DIR/tests/package/misuse.err" --hepl
     # It leaves the game's input and expected output, as Windows has them,
     # in runs/opening.input and runs/opening.expected.
-    bash "$SOURCE_DIR/tests/windows/run_case.sh" "$work/runs" opening - - "$wine" "$exe" \
+    "${CMAKE:-cmake}" -DGAME="$exe" -DWRAPPER="$wine" -DTRANSFORM=dos -DNAME=opening -DWORK="$work/runs" \
+        -DCASE=opening -P "$SOURCE_DIR/tests/e2e/run_case.cmake" \
         || fail "tyurma.exe did not play the opening fight as expected"
 
     # tyurma.cmd started from another folder still finds the game beside

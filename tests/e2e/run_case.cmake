@@ -54,9 +54,12 @@ endif()
 set(dos FALSE)
 if(TRANSFORM STREQUAL "dos")
   set(dos TRUE)
+  # CMake reads a file as text, CR dropped: the bytes are changed by tools.
   find_program(ICONV iconv)
-  if(NOT ICONV)
-    message(FATAL_ERROR "the dos transform needs iconv")
+  find_program(SED sed)
+  find_program(GREP grep)
+  if(NOT ICONV OR NOT SED OR NOT GREP)
+    message(FATAL_ERROR "the dos transform needs iconv, GNU sed and grep")
   endif()
 endif()
 
@@ -67,28 +70,20 @@ set(expected_errors "${WORK}/${NAME}.expected-stderr")
 set(actual "${WORK}/${NAME}.stdout")
 set(errors "${WORK}/${NAME}.stderr")
 
-# dos_file(FILE WHAT): FILE, in UTF-8 with LF line ends, into code page 866
-# with CR LF line ends, in place.
+# dos_file(FILE WHAT): FILE, as the POSIX build reads or writes it (UTF-8,
+# LF line ends, a clear as an escape sequence), as the Windows build does:
+# code page 866, CR LF line ends, and nothing for a clear, which leaves no
+# trace in a file. In place.
 function(dos_file file what)
-  execute_process(COMMAND "${ICONV}" -f UTF-8 -t CP866 INPUT_FILE "${file}" OUTPUT_FILE "${file}.cp866"
-                  RESULT_VARIABLE rc ERROR_QUIET)
-  if(NOT rc EQUAL 0)
+  execute_process(COMMAND "${SED}" -z "s/\\x1b\\[H\\x1b\\[2J\\x1b\\[3J//g"
+                  COMMAND "${ICONV}" -f UTF-8 -t CP866
+                  COMMAND "${SED}" -z "s/\\n/\\r\\n/g"
+                  INPUT_FILE "${file}" OUTPUT_FILE "${file}.dos"
+                  RESULTS_VARIABLE codes ERROR_QUIET)
+  if(NOT codes MATCHES "^0;0;0$")
     message(FATAL_ERROR "${what} of '${NAME}' cannot be written in code page 866")
   endif()
-  file(READ "${file}.cp866" text)
-  string(REPLACE "\n" "\r\n" text "${text}")
-  file(WRITE "${file}" "${text}")
-  file(REMOVE "${file}.cp866")
-endfunction()
-
-# The expected files hold the POSIX build's clear; the Windows build's
-# leaves no trace in a file.
-string(ASCII 27 esc)
-set(posix_clear "${esc}[H${esc}[2J${esc}[3J")
-function(drop_clears file)
-  file(READ "${file}" text)
-  string(REPLACE "${posix_clear}" "" text "${text}")
-  file(WRITE "${file}" "${text}")
+  file(RENAME "${file}.dos" "${file}")
 endfunction()
 
 join_pieces("${input}" ${INPUTS})
@@ -104,7 +99,6 @@ else()
 endif()
 if(dos)
   dos_file("${input}" "the input")
-  drop_clears("${expected}")
   dos_file("${expected}" "the expected output")
   dos_file("${expected_errors}" "the expected standard error")
 endif()
@@ -116,10 +110,9 @@ execute_process(COMMAND ${WRAPPER} "${GAME}" ${ARGS}
                 RESULT_VARIABLE status
                 TIMEOUT ${TIMEOUT})
 if(dos)
-  string(ASCII 12 form_feed)
-  file(READ "${actual}" text)
-  string(REPLACE "${form_feed}" "" text "${text}")
-  file(WRITE "${actual}" "${text}")
+  # "cls" writes a form feed into a file on Windows.
+  execute_process(COMMAND "${SED}" -z "s/\\f//g" INPUT_FILE "${actual}" OUTPUT_FILE "${actual}.dos")
+  file(RENAME "${actual}.dos" "${actual}")
 endif()
 
 set(failed FALSE)
@@ -143,8 +136,9 @@ function(differs stream wanted got)
     if(utf8 EQUAL 0 AND NOT wanted_utf8 EQUAL 0)
       string(APPEND hints "\nit looks like UTF-8, not code page 866")
     endif()
-    file(READ "${got}" text)
-    if(NOT text MATCHES "\r" AND text MATCHES "\n")
+    execute_process(COMMAND "${GREP}" -q "\r" "${got}" RESULT_VARIABLE no_cr)
+    file(SIZE "${got}" size)
+    if(no_cr AND size GREATER 0)
       string(APPEND hints "\nit has no CR LF line ends")
     endif()
     foreach(side wanted got)

@@ -21,6 +21,8 @@
 #   stdout_file  the opening fight typed at the console, with standard
 #                output redirected to a file: the key waits wait for a key,
 #                and the game is driven by what the file shows
+# In every scenario the window is titled "Тюрьма" while the game runs and
+# gets its own title back, and the code pages are given back.
 set -uo pipefail
 # tmux passes on, and the checks below compare, UTF-8 text only under a
 # UTF-8 locale, whatever the caller's is.
@@ -36,8 +38,11 @@ log=$work/$scenario.screens
 rm -f "$report" "$log"
 
 . "$(dirname "${BASH_SOURCE[0]}")/../support/tmux.sh"
-# Wine's console is slow to draw: no need to look more often.
+# Wine's console is slow to draw: no need to look more often. Every wait
+# is a hang guard: on a machine busy with every suite at once, Wine takes
+# many times as long as alone, and a wait only fails when nothing comes.
 tmux_poll_interval=0.1
+tmux_patience=${WINE_CONSOLE_PATIENCE:-240}
 fail_details() {
     echo "---- the probe's report ----"
     cat "$report" 2>/dev/null
@@ -106,11 +111,11 @@ press_key() {
 
 # await_waiting LOOK INTERVAL [SECONDS]: looks with LOOK every INTERVAL
 # seconds until it finds the game still and waiting, and tells what for (or
-# timeout after SECONDS). LOOK keeps what it saw in `previous` and sets
+# timeout after SECONDS, by default the patience of every wait). LOOK keeps what it saw in `previous` and sets
 # `found`.
 await_waiting() {
     local look=$1 interval=$2 previous='' found=''
-    if wait_until -t "${3:-30}" -i "$interval" "$look"; then
+    if wait_until -t "${3:-$tmux_patience}" -i "$interval" "$look"; then
         echo "$found"
     else
         echo timeout
@@ -140,11 +145,10 @@ save_screen() {
     { echo "=== $1"; screen; } >>"$log"
 }
 
-# start [REDIRECTIONS]: the game under the probe, or, with redirections of
-# its standard streams, the game alone.
+# start [REDIRECTIONS]: the game under the probe, which hands its standard
+# streams, redirected as given, on to the game.
 start() {
-    local command="'$emulator' '$probe' 'Z:$report' '$game'"
-    [ $# -eq 0 ] || command="'$emulator' '$game' $1"
+    local command="'$emulator' '$probe' 'Z:$report' '$game' ${1:-}"
     start_pane "$work/$scenario.tmux" 100 50 \
         "cd '$work' && env LANG=C.UTF-8 LC_ALL=C.UTF-8 $command; echo; echo \"GAME OVER \$?\"; sleep 600" \
         || fail "tmux does not start"
@@ -157,7 +161,7 @@ answers=()
 play() {
     local stop=$1 s index=0
     while :; do
-        s=$(wait_state 60)
+        s=$(wait_state)
         save_screen "$s"
         case $s in
             timeout) fail "the game neither waits nor ends" ;;
@@ -258,7 +262,7 @@ stdin_file | stdout_file) ;;
 esac
 case $scenario in
 play)
-    [ "$(wait_state 60)" = pause ] || fail "no key wait after the first scene"
+    [ "$(wait_state)" = pause ] || fail "no key wait after the first scene"
     # Everything from the top of the window down to the key wait.
     scene_shown=$(screen | sed -n "1,/$pause_pattern/p" | sed '$d')
     if [ "$scene_shown" != "$(first_scene)" ]; then
@@ -267,7 +271,7 @@ play)
     fi
     save_screen "first scene"
     press_key
-    [ "$(wait_state 30)" = menu ] || fail "one key press does not end the key wait"
+    [ "$(wait_state)" = menu ] || fail "one key press does not end the key wait"
     top=$(screen | sed -n 1p)
     [[ $top == 'Торнвальд: 60 ЕЗ'* ]] || fail "the screen was not cleared before the fight menu (top line: $top)"
     screen | grep -q 'ТЫ ЗДЕСЬ' && fail "the map is still on the screen"
@@ -278,7 +282,7 @@ play)
     [ "$(state)" = prompt ] || fail "the opening fight did not end at the prompt"
     screen | grep -qx 'Здесь лежит труп: Зомби-сокамерник' || fail "the opening fight was not won as scripted"
     type_line 'иди на север'
-    [ "$(wait_state 30)" = pause ] || fail "no key wait in the corridor"
+    [ "$(wait_state)" = pause ] || fail "no key wait in the corridor"
     screen | grep -qx 'Коридор.' || fail "'иди на север' did not lead into the corridor"
     screen | grep -q '^Тебя замечает обходящий коридор охранник' || fail "the corridor's guard did not show up"
     mapfile -t answers < <(lines_of "$cases/patrol.in" | sed 1d)
@@ -294,9 +298,9 @@ death)
     screen | grep -qx 'Ты проиграл. Конец игры.' || fail "the game did not end by the player's death"
     ;;
 ctrl_c)
-    [ "$(wait_state 60)" = pause ] || fail "no key wait after the first scene"
+    [ "$(wait_state)" = pause ] || fail "no key wait after the first scene"
     press_key
-    [ "$(wait_state 30)" = menu ] || fail "no fight menu"
+    [ "$(wait_state)" = menu ] || fail "no fight menu"
     press C-c
     expect_end ""
     ;;
@@ -305,7 +309,7 @@ two_directions)
     play prompt
     [ "$(state)" = prompt ] || fail "the opening fight did not end at the prompt"
     type_line 'иди на юг и на восток'
-    [ "$(wait_state 30)" = prompt ] || fail "no prompt after the two directions"
+    [ "$(wait_state)" = prompt ] || fail "no prompt after the two directions"
     save_screen "two directions"
     # Each failed step draws the cell anew; the first drawing must have
     # been on the console before the screen was cleared for the second.
@@ -318,9 +322,8 @@ two_directions)
 stdin_file)
     dos_input "$cases/opening.in" >"$work/$scenario.stdin"
     start "<'$work/$scenario.stdin'"
-    poll -t 90 "the game did not end" game_over
+    expect_end 0
     save_screen "the end"
-    screen | grep -qx 'GAME OVER 0' || fail "the game did not end with status 0"
     # A console's PAUSE would have read the game's own input from the file.
     ! screen | grep -q "$pause_pattern" || fail "the game waited with PAUSE on redirected input"
     screen | grep -qx 'Здесь лежит труп: Зомби-сокамерник' || fail "the opening fight was not won as scripted"
@@ -333,7 +336,7 @@ stdout_file)
     answers+=(выход)
     index=0 pauses=0
     while :; do
-        s=$(file_state 60)
+        s=$(file_state)
         size=$(stat -c %s "$work/$scenario.stdout")
         case $s in
         timeout) fail "the game neither waits nor ends (its output ends: $(written | tail -n 3))" ;;
@@ -352,8 +355,7 @@ stdout_file)
         fi
         await_growth "$size" "the answer to '$s'"
     done
-    poll "the game did not end after the exit word" game_over
-    screen | grep -qx 'GAME OVER 0' || fail "the game did not end with status 0"
+    expect_end 0
     # Every key wait of the script waited for its key at the console.
     expected_pauses=$(grep -c '^Нажми любую клавишу' "$cases/opening.out")
     [ "$pauses" -eq "$expected_pauses" ] || fail "$pauses key waits, expected $expected_pauses"

@@ -555,49 +555,48 @@ check_zip_run() {
     local exe="$work/$top/tyurma.exe" cases="$SOURCE_DIR/tests/e2e/cases"
     # The first start makes the Wine prefix and says so on standard error.
     "$wine" "$exe" --version </dev/null >/dev/null 2>&1 || fail "Wine cannot start tyurma.exe"
-    dos() { iconv -f UTF-8 -t CP866 "$1" | sed -z 's/\n/\r\n/g'; }
 
-    # run NAME STATUS STDOUT-FILE STDERR-FILE ARGUMENT...: the game started
-    # with the arguments and the opening fight waiting as its input, as the
-    # scripted games are played under Wine; an empty file name means that
-    # stream stays empty.
+    # played WRAPPER GAME NAME OPTION...: the game checked as the scripted
+    # games under Wine are (tests/e2e/run_case.cmake), started by WRAPPER
+    # (a CMake list) in the current folder, with the options of the
+    # compare step.
+    played() {
+        local wrapper=$1 game=$2 name=$3
+        shift 3
+        "${CMAKE:-cmake}" -DGAME="$game" -DWRAPPER="$wrapper" -DTRANSFORM=dos -DNAME="$name" \
+            -DWORK="$work/runs" "$@" -P "$SOURCE_DIR/tests/e2e/run_case.cmake"
+    }
+    # run NAME STATUS STDOUT-FILE STDERR-FILE ARGUMENT...: tyurma.exe with
+    # the arguments and the opening fight waiting as its input; an empty
+    # file name means that stream stays empty.
     run() {
         local name=$1 status=$2 out=$3 err=$4 arguments
         shift 4
         arguments=$(IFS=';'; echo "$*")
-        "${CMAKE:-cmake}" -DGAME="$exe" -DWRAPPER="$wine" -DTRANSFORM=dos -DNAME="$name" -DWORK="$work/runs" \
-            -DINPUTS="$cases/opening.in" -DEXPECTED="$out" -DEXPECTED_STDERR="$err" -DSTATUS="$status" \
-            -DARGS="$arguments" -P "$SOURCE_DIR/tests/e2e/run_case.cmake" || fail "tyurma.exe $*: see above"
+        played "$wine" "$exe" "$name" -DINPUTS="$cases/opening.in" -DEXPECTED="$out" \
+            -DEXPECTED_STDERR="$err" -DSTATUS="$status" -DARGS="$arguments" || fail "tyurma.exe $*: see above"
     }
     run version 0 "$WORK_DIR/version.out" "" --version
     run help 0 "$SOURCE_DIR/tests/package/help.out" "" --help
     # Windows programs answer "/?" with their help.
     run slash_help 0 "$SOURCE_DIR/tests/package/help.out" "" '/?'
     run misuse 2 "" "$SOURCE_DIR/tests/package/misuse.err" --hepl
-    # It leaves the game's input and expected output, as Windows has them,
-    # in runs/opening.input and runs/opening.expected.
-    "${CMAKE:-cmake}" -DGAME="$exe" -DWRAPPER="$wine" -DTRANSFORM=dos -DNAME=opening -DWORK="$work/runs" \
-        -DCASE=opening -P "$SOURCE_DIR/tests/e2e/run_case.cmake" \
-        || fail "tyurma.exe did not play the opening fight as expected"
+    played "$wine" "$exe" opening -DCASE=opening || fail "tyurma.exe did not play the opening fight as expected"
 
     # tyurma.cmd started from another folder still finds the game beside
-    # it, and hands over its arguments and its exit status.
-    local elsewhere=$work/elsewhere cmd got
+    # it, and hands over its arguments, its streams and its exit status.
+    local elsewhere=$work/elsewhere cmd
     mkdir -p "$elsewhere"
     cmd=$("$wine" winepath -w "$work/$top/tyurma.cmd" 2>/dev/null | tr -d '\r')
     [ -n "$cmd" ] || fail "winepath cannot name tyurma.cmd"
-    got=0
-    (cd "$elsewhere" && "$wine" cmd /c "$cmd" --version </dev/null >"$work/cmd.stdout" 2>"$work/cmd.stderr") || got=$?
-    [ "$got" -eq 0 ] || fail "tyurma.cmd --version from another folder: exit status $got: $(cat "$work/cmd.stdout" "$work/cmd.stderr")"
-    cmp -s <(dos "$WORK_DIR/version.out") "$work/cmd.stdout" \
-        || fail "tyurma.cmd --version from another folder wrote: $(od -c "$work/cmd.stdout" | head -n 5)"
-    got=0
-    (cd "$elsewhere" && "$wine" cmd /c "$cmd" --hepl </dev/null >"$work/cmd.stdout" 2>"$work/cmd.stderr") || got=$?
-    [ "$got" -eq 2 ] || fail "tyurma.cmd did not hand over the game's exit status 2, but $got"
-    (cd "$elsewhere" && "$wine" cmd /c "$cmd" <"$work/runs/opening.input" >"$work/cmd.stdout" 2>"$work/cmd.stderr") \
-        || fail "the game started by tyurma.cmd from another folder failed"
-    cmp -s "$work/runs/opening.expected" <(tr -d '\f' <"$work/cmd.stdout") \
-        || fail "the game started by tyurma.cmd did not play the opening fight as expected"
+    through_cmd() { (cd "$elsewhere" && played "$wine;cmd;/c" "$cmd" "$@"); }
+    through_cmd cmd_version -DARGS=--version -DINPUTS="$cases/opening.in" -DEXPECTED="$WORK_DIR/version.out" \
+        || fail "tyurma.cmd --version from another folder: see above"
+    through_cmd cmd_misuse -DARGS=--hepl -DINPUTS="$cases/opening.in" -DEXPECTED= -DSTATUS=2 \
+        -DEXPECTED_STDERR="$SOURCE_DIR/tests/package/misuse.err" \
+        || fail "tyurma.cmd did not hand over the game's refusal and its exit status 2: see above"
+    through_cmd cmd_opening -DCASE=opening \
+        || fail "the game started by tyurma.cmd from another folder did not play the opening fight as expected"
 }
 
 check=$1

@@ -43,7 +43,9 @@ for variant in "${variants[@]}"; do
         cmake --build "$work/$variant" --parallel "$jobs" >/dev/null
         games[$variant]=$work/$variant/tyurma
     fi
-    if ! "${games[$variant]}" <"$work/walkthrough.in" | cmp -s - "$work/walkthrough.out"; then
+    if ! cmake -DGAME="${games[$variant]}" -DCASE=walkthrough -DNAME="$variant" -DWORK="$work/check" \
+        -P tests/e2e/run_case.cmake >"$work/check-$variant.log" 2>&1; then
+        cat "$work/check-$variant.log" >&2
         echo "the $variant build does not play the walkthrough as expected" >&2
         exit 1
     fi

@@ -47,7 +47,7 @@ if [ -n "$found" ] || [ "$status" -ne 0 ]; then
     echo "The fuzzer failed (status $status). Inputs that fail:"
     for input in $found; do
         echo "== $input"
-        od -A d -c "$input" | head -n 40
+        od -A d -c "$input" | head -n 40 || true
     done
     exit 1
 fi

@@ -46,7 +46,7 @@ while IFS='|' read -r list message; do
         echo "FAIL: the reader took $(printf '%q' "$list")" >&2
         failed=1
     # CMake wraps long messages: blanks and line ends count as one blank.
-    elif ! tr -s ' \n' '  ' <"$work/messages" | grep -qF -- "$message"; then
+    elif ! grep -qF -- "$message" <<<"$(tr -s ' \n' '  ' <"$work/messages")"; then
         echo "FAIL: for $(printf '%q' "$list") the reader did not say \"$message\", but:" >&2
         cat "$work/messages" >&2
         failed=1

@@ -189,7 +189,7 @@ check_manual_numbers() {
     play items "$SOURCE_DIR/tests/package/all_items.in"
 
     local heal slots first last items
-    heal=$(sed -n 's/^Ты восстановил \([0-9]*\) единиц здоровья\.$/\1/p' "$work/medkit.out" | head -n 1)
+    heal=$(sed -n 's/^Ты восстановил \([0-9]*\) единиц здоровья\.$/\1/p;T;q' "$work/medkit.out")
     [ -n "$heal" ] || fail "no medkit was used in the medkit game"
     # The slots of the first weapon dialogue, "N) weapon" each.
     slots=$(sed -n '1,/Такого/p' "$work/fight_eof.out" | sed -n '/^Чем хочешь вооружиться?$/,$p' | grep -c '^[0-9]*) ')

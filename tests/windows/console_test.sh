@@ -48,6 +48,16 @@ fail_details() {
     cat "$report" 2>/dev/null
 }
 
+# on_screen GREP-OPTION... PATTERN: whether the screen shows the pattern.
+# The screen is read whole before grep looks at it: a grep that stopped at
+# its first match could end the capture on a broken pipe, and the pipe's
+# failure would pass for no match.
+on_screen() {
+    local shown
+    shown=$(screen)
+    grep "$@" <<<"$shown"
+}
+
 # The line the cursor is on, and the one above it.
 cursor_line() {
     local y
@@ -70,7 +80,7 @@ state() {
     local line above
     line=$(cursor_line)
     above=$(line_above_cursor)
-    if screen | grep -q '^GAME OVER'; then
+    if on_screen -q '^GAME OVER'; then
         echo ended
     elif [[ $line == *"$pause_pattern"* ]]; then
         echo pause
@@ -190,14 +200,14 @@ play() {
 
 lines_of() { cat "$@" | sed 's/\r$//'; }
 
-game_over() { screen | grep -q '^GAME OVER'; }
+game_over() { on_screen -q '^GAME OVER'; }
 
 # Waits for the end of the game and checks the probe's report: the game's
 # exit status, and the console's code pages given back.
 expect_end() {
     local expected_status=$1
     poll "the game did not end" game_over
-    screen | grep -q '^GAME OVER 0$' || fail "the probe failed"
+    on_screen -q '^GAME OVER 0$' || fail "the probe failed"
     # Written on Windows, in text mode: CR LF.
     sed -i 's/\r$//' "$report"
     grep -qx 'before: input 437, output 437' "$report" || fail "the console did not start on code page 437"
@@ -222,8 +232,14 @@ first_scene() {
 # The scripted game's input as typed on Windows: code page 866, CR LF.
 dos_input() { cat "$@" | iconv -f UTF-8 -t CP866 | sed -z 's/\n/\r\n/g'; }
 
-# The text of the file the game writes to, decoded, CR LF as LF.
+# The text of the file the game writes to, decoded, CR LF as LF; and
+# in_written, whether it holds a pattern, read as on_screen reads.
 written() { iconv -f CP866 -t UTF-8 "$work/$scenario.stdout" 2>/dev/null | sed 's/\r$//'; }
+in_written() {
+    local text
+    text=$(written)
+    grep "$@" <<<"$text"
+}
 
 # What the game waits for, told by the end of its redirected output once it
 # has been still for a moment: pause (the console's PAUSE), prompt, menu,
@@ -274,17 +290,17 @@ play)
     [ "$(wait_state)" = menu ] || fail "one key press does not end the key wait"
     top=$(screen | sed -n 1p)
     [[ $top == 'Торнвальд: 60 ЕЗ'* ]] || fail "the screen was not cleared before the fight menu (top line: $top)"
-    screen | grep -q 'ТЫ ЗДЕСЬ' && fail "the map is still on the screen"
+    on_screen -q 'ТЫ ЗДЕСЬ' && fail "the map is still on the screen"
     # The key wait must not have taken the fight's answer or left its key
     # for the game: the opening fight is won with the scripted answers.
     mapfile -t answers < <(lines_of "$cases/opening.in")
     play prompt
     [ "$(state)" = prompt ] || fail "the opening fight did not end at the prompt"
-    screen | grep -qx 'Здесь лежит труп: Зомби-сокамерник' || fail "the opening fight was not won as scripted"
+    on_screen -qx 'Здесь лежит труп: Зомби-сокамерник' || fail "the opening fight was not won as scripted"
     type_line 'иди на север'
     [ "$(wait_state)" = pause ] || fail "no key wait in the corridor"
-    screen | grep -qx 'Коридор.' || fail "'иди на север' did not lead into the corridor"
-    screen | grep -q '^Тебя замечает обходящий коридор охранник' || fail "the corridor's guard did not show up"
+    on_screen -qx 'Коридор.' || fail "'иди на север' did not lead into the corridor"
+    on_screen -q '^Тебя замечает обходящий коридор охранник' || fail "the corridor's guard did not show up"
     mapfile -t answers < <(lines_of "$cases/patrol.in" | sed 1d)
     play prompt
     [ "$(state)" = prompt ] || fail "the corridor fight did not end at the prompt"
@@ -295,7 +311,7 @@ death)
     mapfile -t answers < <(lines_of "$cases/opening.in" "$cases/death.in")
     play ""
     expect_end 0
-    screen | grep -qx 'Ты проиграл. Конец игры.' || fail "the game did not end by the player's death"
+    on_screen -qx 'Ты проиграл. Конец игры.' || fail "the game did not end by the player's death"
     ;;
 ctrl_c)
     [ "$(wait_state)" = pause ] || fail "no key wait after the first scene"
@@ -325,9 +341,9 @@ stdin_file)
     expect_end 0
     save_screen "the end"
     # A console's PAUSE would have read the game's own input from the file.
-    ! screen | grep -q "$pause_pattern" || fail "the game waited with PAUSE on redirected input"
-    screen | grep -qx 'Здесь лежит труп: Зомби-сокамерник' || fail "the opening fight was not won as scripted"
-    screen | grep -qx "$prompt" || fail "the game did not end at the prompt"
+    ! on_screen -q "$pause_pattern" || fail "the game waited with PAUSE on redirected input"
+    on_screen -qx 'Здесь лежит труп: Зомби-сокамерник' || fail "the opening fight was not won as scripted"
+    on_screen -qx "$prompt" || fail "the game did not end at the prompt"
     ;;
 stdout_file)
     start ">'$work/$scenario.stdout'"
@@ -359,8 +375,8 @@ stdout_file)
     # Every key wait of the script waited for its key at the console.
     expected_pauses=$(grep -c '^Нажми любую клавишу' "$cases/opening.out")
     [ "$pauses" -eq "$expected_pauses" ] || fail "$pauses key waits, expected $expected_pauses"
-    written | grep -qx 'Здесь лежит труп: Зомби-сокамерник' || fail "the opening fight was not won as typed"
-    ! written | grep -q '^Нажми любую клавишу' || fail "the game wrote its notice instead of waiting at the console"
+    in_written -qx 'Здесь лежит труп: Зомби-сокамерник' || fail "the opening fight was not won as typed"
+    ! in_written -q '^Нажми любую клавишу' || fail "the game wrote its notice instead of waiting at the console"
     ;;
 *)
     echo "unknown scenario: $scenario" >&2

@@ -63,6 +63,9 @@ for suite in "${suites[@]}"; do
 done
 
 mkdir -p "$logs"
+for suite in "${suites[@]}"; do
+    rm -f "$logs/$suite.seconds"
+done
 declare -A pids
 start=$SECONDS
 for suite in "${suites[@]}"; do
@@ -72,22 +75,30 @@ for suite in "${suites[@]}"; do
         (exit 1) &
     else
         echo "== $suite: started (log: $logs/$suite.log)"
-        bash "$suites_dir/$suite.sh" >"$logs/$suite.log" 2>&1 &
+        # Each suite notes how long it took, for the summary.
+        (
+            begun=$SECONDS
+            status=0
+            bash "$suites_dir/$suite.sh" >"$logs/$suite.log" 2>&1 || status=$?
+            echo $((SECONDS - begun)) >"$logs/$suite.seconds"
+            exit "$status"
+        ) &
     fi
     pids[$suite]=$!
 done
 
 failed=()
+took() { [ -f "$logs/$1.seconds" ] && echo " in $(cat "$logs/$1.seconds") s"; }
 for suite in "${suites[@]}"; do
     if wait "${pids[$suite]}"; then
-        echo "== $suite: passed"
+        echo "== $suite: passed$(took "$suite")"
     else
         failed+=("$suite")
         if [ -n "${blocked[$suite]}" ]; then
             echo "== $suite: FAILED: it needs the packages ${blocked[$suite]}, which could not be installed"
             continue
         fi
-        echo "== $suite: FAILED; the end of its log:"
+        echo "== $suite: FAILED$(took "$suite"); the end of its log:"
         tail -n 150 "$logs/$suite.log" | sed "s/^/[$suite] /"
     fi
 done

@@ -54,12 +54,15 @@ run() {
     status=$?
 }
 says() { grep -qxF -- "$1" "$work/out"; }
+# says_timed LINE: the line, with the suite's time where it says TIME (the
+# lines looked for hold no other character special to grep -E).
+says_timed() { grep -qxE -- "${1/TIME/[0-9]+}" "$work/out"; }
 
 run
 [ "$status" -eq 1 ] || fail "every suite: exit status $status, expected 1"
 says '== failed suites: failing unequipped' || fail "the summary does not name exactly the failing and the unequipped suite"
-says '== passing: passed' || fail "the passing suite is not reported passed"
-says '== failing: FAILED; the end of its log:' || fail "the failing suite is not reported failed"
+says_timed '== passing: passed in TIME s' || fail "the passing suite is not reported passed"
+says_timed '== failing: FAILED in TIME s; the end of its log:' || fail "the failing suite is not reported failed"
 says '[failing] stub failing says hello' || fail "the failing suite's log is not shown"
 says '== unequipped: FAILED: it needs the packages stub-unobtainable, which could not be installed' \
     || fail "the suite without its package is not reported for it"

@@ -9,62 +9,79 @@ namespace tyurma {
 
 namespace {
 
-// Fangs bite, other bare hands punch, a blade stabs, anything else fires.
-AttackRoutine attackFor(WeaponKind kind, const std::u16string& name)
-{
-    if (kind == bareHands) {
-        return name == u"клыки" ? biteAttack : punchAttack;
-    }
-    if (kind == blade) {
-        return shivAttack;
-    }
-    return firearmAttack;
-}
-
-struct RosterEntry {
-    Weapon* World::*handle;
-    const char16_t* name;
-    const char16_t* description;
-    const char16_t* actionLabel;
-    std::int32_t damage;
-    std::int32_t ammo;
-    bool automatic;
-    WeaponKind kind;
+const Weapon fists = {
+    .name = u"кулаки",
+    .instrumental = u"кулаком",
+    .description = u"Хороший способ лишить кого-нибудь зубов",
+    .actionLabel = u"ударить кулаком",
+    .damage = 4,
+    .kind = bareHands,
+    .attack = punchAttack,
 };
 
-// Only the patrol guard's pistol carries a menu label: a pistol looted from
-// the other two guards shows just its cartridge count.
-const RosterEntry roster[] = {
-    {&World::shiv, u"заточка", u"Эту заточку из ложки тайком от охранников сделал твой сокамерник.",
-     u"Ударить заточкой", 6, 0, false, blade},
-    {&World::patrolParabellum, u"парабеллум", u"Простой и надёжный пистолет.",
-     u"Выстрелить из парабеллума", 10, 10, false, firearm},
-    {&World::dozingParabellum, u"парабеллум", u"", u"", 10, 10, false, firearm},
-    {&World::doorParabellum, u"парабеллум", u"", u"", 10, 10, false, firearm},
+// The guards' pistol, as the dozing and the door guard carry it: without
+// words, so that one looted from them shows just its cartridge count.
+const Weapon parabellum = {
+    .name = u"парабеллум",
+    .instrumental = u"парабеллумом",
+    .description = u"",
+    .actionLabel = u"",
+    .damage = 10,
+    .ammo = 10,
+    .showsAmmo = true,
+    .kind = firearm,
+    .attack = firearmAttack,
+};
+
+// The same weapon with a description and a menu label of its own.
+Weapon described(Weapon weapon, std::u16string description, std::u16string actionLabel)
+{
+    weapon.description = std::move(description);
+    weapon.actionLabel = std::move(actionLabel);
+    return weapon;
+}
+
+const RosterRow rows[] = {
+    {&World::shiv,
+     {.name = u"заточка",
+      .instrumental = u"заточкой",
+      .description = u"Эту заточку из ложки тайком от охранников сделал твой сокамерник.",
+      .actionLabel = u"Ударить заточкой",
+      .damage = 6,
+      .kind = blade,
+      .attack = bladeAttack}},
+    {&World::patrolParabellum,
+     described(parabellum, u"Простой и надёжный пистолет.", u"Выстрелить из парабеллума")},
+    {&World::dozingParabellum, parabellum},
+    {&World::doorParabellum, parabellum},
 };
 
 }  // namespace
 
-std::unique_ptr<Weapon> makeWeapon(std::u16string name, std::u16string description,
-                                   std::u16string actionLabel, std::int32_t damage,
-                                   std::int32_t ammo, bool automatic, WeaponKind kind)
+std::span<const RosterRow> roster()
 {
-    const AttackRoutine attack = attackFor(kind, name);
-    return std::make_unique<Weapon>(std::move(name), std::move(description),
-                                    std::move(actionLabel), damage, ammo, automatic, kind, attack);
+    return rows;
+}
+
+const Weapon& fistsRow()
+{
+    return fists;
+}
+
+std::unique_ptr<Weapon> makeWeapon(const Weapon& row)
+{
+    return std::make_unique<Weapon>(row);
 }
 
 void makeFists(World& world)
 {
-    world.fists = world.adopt(makeWeapon(u"кулаки", u"Хороший способ лишить кого-нибудь зубов",
-                                         u"ударить кулаком", 4, 0, false, bareHands));
+    world.fists = world.adopt(makeWeapon(fists));
 }
 
 void buildRoster(World& world)
 {
-    for (const RosterEntry& w : roster) {
-        world.*w.handle = world.adopt(
-            makeWeapon(w.name, w.description, w.actionLabel, w.damage, w.ammo, w.automatic, w.kind));
+    for (const RosterRow& row : rows) {
+        world.*row.handle = world.adopt(makeWeapon(row.weapon));
     }
 }
 

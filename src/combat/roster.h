@@ -1,8 +1,7 @@
 #pragma once
 
-#include <cstdint>
 #include <memory>
-#include <string>
+#include <span>
 
 #include "state/weapon.h"
 
@@ -10,16 +9,25 @@ namespace tyurma {
 
 struct World;
 
-// A weapon with the attack routine that its kind and name choose: fangs
-// bite, other bare hands punch, a blade stabs, anything else fires.
-std::unique_ptr<Weapon> makeWeapon(std::u16string name, std::u16string description,
-                                   std::u16string actionLabel, std::int32_t damage,
-                                   std::int32_t ammo, bool automatic, WeaponKind kind);
+// A row of the roster: one weapon of the game, every fact about it a field.
+struct RosterRow {
+    Weapon* World::*handle;  // the World's name for it, by which the cast arms an enemy
+    Weapon weapon;
+};
 
-// The fists, which every creature holds; made before anything else.
+// The weapons the enemies carry, in the order they are made.
+std::span<const RosterRow> roster();
+
+// The fists' own row; every creature holds them in slot 0.
+const Weapon& fistsRow();
+
+// A weapon of the World's keeping made from a row.
+std::unique_ptr<Weapon> makeWeapon(const Weapon& row);
+
+// The fists; made before anything else.
 void makeFists(World& world);
 
-// The weapons the enemies carry.
+// The weapons of the roster, each into its World handle.
 void buildRoster(World& world);
 
 }  // namespace tyurma

@@ -24,12 +24,6 @@ void retireEnemy(Creature& enemy, const Weapon* sharedFists)
         enemy.currentWeapon->retired = true;
     }
     enemy.currentWeapon = nullptr;
-    for (Item*& item : enemy.items) {
-        if (item) {
-            item->retired = true;
-        }
-        item = nullptr;
-    }
     enemy.retired = true;
 }
 

@@ -69,6 +69,41 @@ TEST_F(Ending, TheEndOfInputInAFightOfAWalkEndsTheWholeLine)
     EXPECT_EQ(world->player->room, world->lowerCorridor3);
 }
 
+// Every command that redraws the scene ends with the game when that scene
+// turns into a fight the input runs out in: nothing of its own comes after.
+// On the real floor a command's own room holds no living enemy; here the
+// patrol guard is put into it.
+TEST_F(Ending, EveryRedrawnSceneHandsTheEndingOn)
+{
+    const std::string menuEnd = patrolMenu + "\n";
+    const std::string menuWithMedkitEnd = patrolMenu + "г) Использовать аптечку (1).\n\n";
+    const struct {
+        const char16_t* line;
+        const std::string& tail;
+    } cases[] = {
+        {u"возьми аптечку", menuWithMedkitEnd},  // taken, then the scene before "Ты взял предмет"
+        {u"возьми ключ", menuEnd},               // "Здесь этого нет." under the scene
+        {u"возьми фонарь", menuEnd},             // "У тебя уже это есть." under the scene
+        {u"иди на восток", menuEnd},             // "Дальше некуда идти." under the scene
+        {u"иди домой", menuEnd},                 // no direction
+        {u"help", menuEnd},
+        {u"что-нибудь", menuEnd},                // the plea to rephrase
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(utf8::encode(c.line));
+        rebuild();
+        world->player->room = world->darkCell;
+        world->darkCell->occupant = world->patrolGuard;
+        // An item of a kind the player carries one of at most.
+        world->player->items[1] = world->adopt(
+            std::make_unique<Item>(u"фонарь", u"фонар", u"Светит.", u"", ItemKind::other));
+        FakeConsole console;
+        EXPECT_EQ(dispatchCommand(*world, c.line).end, GameEnd::endOfInput);
+        EXPECT_TRUE(console.output().ends_with("Охранник: 15 ЕЗ\n" + c.tail)) << console.output();
+        EXPECT_EQ(console.output().find("Ты взял"), std::string::npos);
+    }
+}
+
 // Each of the three endings, as the whole game meets it from its prompt.
 TEST_F(Ending, TheCommandLoopSaysHowTheGameEnded)
 {

@@ -78,6 +78,8 @@ std::vector<std::u16string> linesOf(const std::u16string& picture)
 
 // A room either has no picture at all or the whole plan with exactly one
 // marker, on a line that differs from the plan's, every other line as drawn.
+// The marker is written over the blanks of its line: what follows it is
+// the end of the plan's line, walls as drawn.
 TEST_F(Level, EveryPictureIsThePlanWithOneMarkedLine)
 {
     const std::u16string marker = u"ТЫ ЗДЕСЬ";
@@ -98,7 +100,10 @@ TEST_F(Level, EveryPictureIsThePlanWithOneMarkedLine)
         for (std::size_t i = 0; i < lines.size(); ++i) {
             if (lines[i] != levelPlan[i]) {
                 ++changed;
-                EXPECT_NE(lines[i].find(marker), std::u16string::npos) << "line " << i + 1;
+                const std::size_t at = lines[i].find(marker);
+                ASSERT_NE(at, std::u16string::npos) << "line " << i + 1;
+                EXPECT_TRUE(levelPlan[i].ends_with(lines[i].substr(at + marker.size())))
+                    << "line " << i + 1;
             }
         }
         EXPECT_EQ(changed, 1u);

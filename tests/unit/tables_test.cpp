@@ -21,7 +21,7 @@ namespace {
 
 using Tables = FloorWithoutEnemiesTest;
 
-TEST(TableValues, TheCastTheWeaponsAndTheItemsAreTheGames)
+TEST(TableValues, TheCastTheWeaponsTheItemsAndTheWordsAreTheGames)
 {
     const auto world = builtWorld();
     const World& w = *world;
@@ -124,6 +124,39 @@ TEST(TableValues, TheCastTheWeaponsAndTheItemsAreTheGames)
 
     for (const auto& room : w.rooms) {
         EXPECT_EQ(room->isOpen, room.get() != w.lockedCell);
+    }
+
+    using Words = std::vector<std::u16string_view>;
+    const struct {
+        CommandHandler handler;
+        Words stems;
+    } commands[] = {
+        {takeItem, {u"возьми", u"бери"}},      {dropItem, {u"брос"}},
+        {lookAtItem, {u"смотр", u"гляд"}},     {movePlayer, {u"иди"}},
+        {useItem, {u"польз", u"примени"}},    {nullptr, {u"выход", u"выйди"}},
+    };
+    ASSERT_EQ(std::size(commands), commandTable.size());
+    for (std::size_t i = 0; i < commandTable.size(); ++i) {
+        SCOPED_TRACE(::testing::Message() << "command row " << i + 1);
+        if (commands[i].handler) {
+            EXPECT_EQ(commandTable[i].handler, commands[i].handler);
+        }
+        EXPECT_EQ(commandTable[i].stems, commands[i].stems);
+    }
+    const struct {
+        Room* Room::*exit;
+        Words words;
+    } ways[] = {
+        {&Room::north, {u"север", u"верх", u"вперёд", u"вперед"}},
+        {&Room::south, {u"юг", u"вниз", u"назад"}},
+        {&Room::east, {u"восток", u"право"}},
+        {&Room::west, {u"запад", u"лево"}},
+    };
+    ASSERT_EQ(std::size(ways), directions.size());
+    for (std::size_t i = 0; i < directions.size(); ++i) {
+        SCOPED_TRACE(::testing::Message() << "direction " << i + 1);
+        EXPECT_EQ(directions[i].exit, ways[i].exit);
+        EXPECT_EQ(directions[i].words, ways[i].words);
     }
 }
 

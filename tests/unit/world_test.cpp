@@ -16,8 +16,9 @@
 namespace tyurma::test {
 namespace {
 
-// Every object the game can still reach from its rooms and from the
-// creatures that are still in it: what a rule could still act on.
+// Every object the game can still reach from its rooms, from the creatures
+// still in it and from the slots and hands of every creature, a retired one
+// too: what a rule could still act on.
 struct Reachable {
     std::set<const Creature*> creatures;
     std::set<const Weapon*> weapons;
@@ -38,10 +39,9 @@ Reachable reachable(const World& w)
         }
     }
     for (const auto& creature : w.creatures) {
-        if (creature->retired) {
-            continue;
+        if (!creature->retired) {
+            r.creatures.insert(creature.get());
         }
-        r.creatures.insert(creature.get());
         for (const Weapon* weapon : creature->weapons) {
             if (weapon) {
                 r.weapons.insert(weapon);

@@ -16,7 +16,6 @@ namespace tyurma {
 void buildWorld(World& world)
 {
     makeFists(world);
-    buildRoster(world);
     buildCast(world);
     buildRooms(world);
     buildItems(world);

@@ -42,11 +42,8 @@ struct World {
     // Shared by every creature in weapon slot 0; made before anything else
     // of the game and never retired.
     Weapon* fists = nullptr;
-    // The weapons the enemies carry.
-    Weapon* shiv = nullptr;
-    Weapon* patrolParabellum = nullptr;
-    Weapon* dozingParabellum = nullptr;
-    Weapon* doorParabellum = nullptr;
+    // The other weapons have no names here: each is made for the enemy
+    // that carries it, and found through its slots.
 
     Creature* zombieCellmate = nullptr;
     Creature* patrolGuard = nullptr;

@@ -261,13 +261,13 @@ const std::string fistsMenu = "a) ударить кулаком\n"
 TEST_F(Fight, AnEmptiedPistolFiresOnceMoreThenTheGuardFallsBackToHisFists)
 {
     removeOccupant(world->startingCell);
-    world->patrolParabellum->ammo = 0;
+    issued.patrolPistol->ammo = 0;
     // Kick (41 % 6 hits for 2 + 18467 % 2 = 3), the guard fires at zero
     // cartridges (6334 % 6 hits for 5 + 26500 % 5 = 5); kick (19169 % 6 hits
     // for 2 + 15724 % 2 = 2), the guard, now below zero, punches with spread
     // 1 and misses, without a word about the change.
     EXPECT_EQ(fightIn(world->lowerCorridor3, "б\nб\n"), FightOutcome::inputEnded);
-    EXPECT_EQ(world->patrolParabellum->ammo, -1);
+    EXPECT_EQ(issued.patrolPistol->ammo, -1);
     EXPECT_EQ(world->patrolGuard->currentWeapon, world->fists);
     const std::string out = output();
     const std::size_t opened = out.find(kWait);
@@ -331,8 +331,8 @@ TEST_F(Fight, MenuCountsMedkitsAndUsesTheFirst)
     world->player->items[1] = first;
     world->player->items[2] = second;
     world->player->health = 50;
-    world->player->weapons[firearm] = world->dozingParabellum;  // no label: only the count shows
-    world->player->currentWeapon = world->dozingParabellum;
+    world->player->weapons[firearm] = issued.dozingPistol;  // no label: only the count shows
+    world->player->currentWeapon = issued.dozingPistol;
     ASSERT_EQ(fightIn(world->lowerCorridor3, "г\n"), FightOutcome::inputEnded);
     const std::string menu = "Торнвальд: 50 ЕЗ\t\tОхранник: 15 ЕЗ\n"
                              "a)  (10)\n"
@@ -457,7 +457,7 @@ TEST_F(WonFight, LootsTheCorpseAndDrawsTheRoomAgain)
     EXPECT_EQ(world->startingCell->occupant, nullptr);
     EXPECT_EQ(world->startingCell->corpseName, u"Зомби-сокамерник");
     EXPECT_TRUE(world->zombieCellmate->retired);
-    EXPECT_EQ(world->player->weapons[blade], world->shiv);
+    EXPECT_EQ(world->player->weapons[blade], issued.shiv);
 }
 
 TEST_F(WonFight, ShowsTheFloorOfTheRoomTwice)
@@ -492,18 +492,18 @@ protected:
 
 TEST_F(Loot, TakesTheWeaponIntoAnEmptySlot)
 {
-    world->patrolParabellum->ammo = -1;
+    issued.patrolPistol->ammo = -1;
     EXPECT_EQ(loot(), "Ты забрал с тела Охранника: парабеллум\n");
-    EXPECT_EQ(world->player->weapons[firearm], world->patrolParabellum);
-    EXPECT_EQ(world->patrolParabellum->ammo, -1);
+    EXPECT_EQ(world->player->weapons[firearm], issued.patrolPistol);
+    EXPECT_EQ(issued.patrolPistol->ammo, -1);
     EXPECT_EQ(world->player->currentWeapon, world->fists);
     EXPECT_EQ(world->patrolGuard->weapons[firearm], nullptr);
     EXPECT_EQ(world->patrolGuard->currentWeapon, nullptr);
     // The pistol now belongs to the player: the guard leaving keeps it.
     retireEnemy(*world->patrolGuard, world->fists);
-    EXPECT_EQ(world->player->weapons[firearm], world->patrolParabellum);
-    EXPECT_FALSE(world->patrolParabellum->retired);
-    EXPECT_EQ(world->patrolParabellum->ammo, -1);
+    EXPECT_EQ(world->player->weapons[firearm], issued.patrolPistol);
+    EXPECT_FALSE(issued.patrolPistol->retired);
+    EXPECT_EQ(issued.patrolPistol->ammo, -1);
 }
 
 TEST_F(Loot, PoursCartridgesIntoTheWeaponOfTheSameKind)
@@ -521,18 +521,18 @@ TEST_F(Loot, PoursCartridgesIntoTheWeaponOfTheSameKind)
     };
     for (const Case& c : cases) {
         rebuild();
-        world->player->weapons[firearm] = world->doorParabellum;
-        world->doorParabellum->ammo = c.mine;
-        world->patrolParabellum->ammo = c.theirs;
+        world->player->weapons[firearm] = issued.doorPistol;
+        issued.doorPistol->ammo = c.mine;
+        issued.patrolPistol->ammo = c.theirs;
         EXPECT_EQ(loot(), c.message);
-        EXPECT_EQ(world->doorParabellum->ammo, c.after);
-        EXPECT_EQ(world->player->weapons[firearm], world->doorParabellum);
+        EXPECT_EQ(issued.doorPistol->ammo, c.after);
+        EXPECT_EQ(world->player->weapons[firearm], issued.doorPistol);
         // The cartridges moved: the emptied pistol goes with the guard.
-        EXPECT_EQ(world->patrolParabellum->ammo, 0);
+        EXPECT_EQ(issued.patrolPistol->ammo, 0);
         retireEnemy(*world->patrolGuard, world->fists);
-        EXPECT_TRUE(world->patrolParabellum->retired);
-        EXPECT_FALSE(world->doorParabellum->retired);
-        EXPECT_EQ(world->player->weapons[firearm], world->doorParabellum);
+        EXPECT_TRUE(issued.patrolPistol->retired);
+        EXPECT_FALSE(issued.doorPistol->retired);
+        EXPECT_EQ(world->player->weapons[firearm], issued.doorPistol);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 
 #include "combat/attacks.h"
@@ -32,14 +33,13 @@ TEST(TableValues, TheCastTheWeaponsTheItemsAndTheWordsAreTheGames)
         int health;
         int skill;
         int marksmanship;
-        Weapon* World::*weapon;
         Room* World::*room;
     } creatures[] = {
-        {&World::player, u"Торнвальд", 60, 10, 10, &World::fists, &World::startingCell},
-        {&World::zombieCellmate, u"Зомби-сокамерник", 10, 2, 3, &World::shiv, &World::startingCell},
-        {&World::patrolGuard, u"Охранник", 15, 4, 6, &World::patrolParabellum, &World::lowerCorridor3},
-        {&World::dozingGuard, u"Охранник", 15, 4, 6, &World::dozingParabellum, &World::upperCorridor1},
-        {&World::doorGuard, u"Охранник", 15, 4, 6, &World::doorParabellum, &World::upperCorridor3},
+        {&World::player, u"Торнвальд", 60, 10, 10, &World::startingCell},
+        {&World::zombieCellmate, u"Зомби-сокамерник", 10, 2, 3, &World::startingCell},
+        {&World::patrolGuard, u"Охранник", 15, 4, 6, &World::lowerCorridor3},
+        {&World::dozingGuard, u"Охранник", 15, 4, 6, &World::upperCorridor1},
+        {&World::doorGuard, u"Охранник", 15, 4, 6, &World::upperCorridor3},
     };
     for (const auto& c : creatures) {
         SCOPED_TRACE(::testing::Message() << "creature " << (&c - creatures) + 1);
@@ -48,10 +48,11 @@ TEST(TableValues, TheCastTheWeaponsTheItemsAndTheWordsAreTheGames)
         EXPECT_EQ(creature.health, c.health);
         EXPECT_EQ(creature.skill, c.skill);
         EXPECT_EQ(creature.marksmanship, c.marksmanship);
-        Weapon* weapon = w.*c.weapon;
-        EXPECT_EQ(creature.currentWeapon, weapon);
+        // The weapon in hand lies in the slot of its kind as well.
+        const Weapon* weapon = creature.currentWeapon;
+        ASSERT_NE(weapon, nullptr);
         for (std::size_t slot = 0; slot < creature.weapons.size(); ++slot) {
-            Weapon* expected = slot == bareHands ? w.fists
+            const Weapon* expected = slot == bareHands ? w.fists
                                : slot == static_cast<std::size_t>(weapon->kind) ? weapon
                                                                                 : nullptr;
             EXPECT_EQ(creature.weapons[slot], expected) << "slot " << slot;
@@ -64,8 +65,16 @@ TEST(TableValues, TheCastTheWeaponsTheItemsAndTheWordsAreTheGames)
         EXPECT_EQ(creature.items, (std::array<Item*, itemSlotCount>{}));
     }
 
+    // Every enemy carries a weapon of its own, even where two share a row.
+    const IssuedWeapons issued = issuedWeapons(w);
+    EXPECT_EQ((std::set<const Weapon*>{w.fists, issued.shiv, issued.patrolPistol,
+                                       issued.dozingPistol, issued.doorPistol}
+                   .size()),
+              5u);
+
+    // Each creature's weapon in hand, as issued.
     const struct {
-        Weapon* World::*row;
+        Creature* World::*holder;
         const char16_t* name;
         const char16_t* instrumental;
         const char16_t* actionLabel;
@@ -75,19 +84,20 @@ TEST(TableValues, TheCastTheWeaponsTheItemsAndTheWordsAreTheGames)
         WeaponKind kind;
         AttackRoutine attack;
     } weapons[] = {
-        {&World::fists, u"кулаки", u"кулаком", u"ударить кулаком", 4, 0, false, bareHands,
+        {&World::player, u"кулаки", u"кулаком", u"ударить кулаком", 4, 0, false, bareHands,
          punchAttack},
-        {&World::shiv, u"заточка", u"заточкой", u"Ударить заточкой", 6, 0, false, blade, bladeAttack},
-        {&World::patrolParabellum, u"парабеллум", u"парабеллумом", u"Выстрелить из парабеллума", 10,
-         10, true, firearm, firearmAttack},
-        {&World::dozingParabellum, u"парабеллум", u"парабеллумом", u"", 10, 10, true, firearm,
+        {&World::zombieCellmate, u"заточка", u"заточкой", u"Ударить заточкой", 6, 0, false, blade,
+         bladeAttack},
+        {&World::patrolGuard, u"парабеллум", u"парабеллумом", u"Выстрелить из парабеллума", 10, 10,
+         true, firearm, firearmAttack},
+        {&World::dozingGuard, u"парабеллум", u"парабеллумом", u"", 10, 10, true, firearm,
          firearmAttack},
-        {&World::doorParabellum, u"парабеллум", u"парабеллумом", u"", 10, 10, true, firearm,
+        {&World::doorGuard, u"парабеллум", u"парабеллумом", u"", 10, 10, true, firearm,
          firearmAttack},
     };
     for (const auto& c : weapons) {
         SCOPED_TRACE(::testing::Message() << "weapon " << (&c - weapons) + 1);
-        const Weapon& weapon = *(w.*c.row);
+        const Weapon& weapon = *(w.*c.holder)->currentWeapon;
         EXPECT_EQ(weapon.name, c.name);
         EXPECT_EQ(weapon.instrumental, c.instrumental);
         EXPECT_EQ(weapon.actionLabel, c.actionLabel);

@@ -103,27 +103,27 @@ TEST_F(Leaving, EveryWayOutRetiresWithoutFreeing)
     const Case cases[] = {
         {"the looted cellmate, whose shiv the player took",
          [&](World& w) { winIn(w, w.startingCell); },
-         [](World& w) {
+         [this](World& w) {
              EXPECT_TRUE(w.zombieCellmate->retired);
              EXPECT_EQ(w.zombieCellmate->name, u"Зомби-сокамерник");
              EXPECT_EQ(w.startingCell->occupant, nullptr);
              EXPECT_EQ(w.startingCell->corpseName, u"Зомби-сокамерник");
-             EXPECT_FALSE(w.shiv->retired);
-             EXPECT_EQ(w.player->weapons[blade], w.shiv);
+             EXPECT_FALSE(issued.shiv->retired);
+             EXPECT_EQ(w.player->weapons[blade], issued.shiv);
          }},
         {"a guard whose cartridges were poured into the player's pistol",
          [&](World& w) {
              w.startingCell->occupant = nullptr;
-             w.player->weapons[firearm] = w.doorParabellum;
+             w.player->weapons[firearm] = issued.doorPistol;
              winIn(w, w.lowerCorridor3);
          },
-         [](World& w) {
+         [this](World& w) {
              EXPECT_TRUE(w.patrolGuard->retired);
-             EXPECT_TRUE(w.patrolParabellum->retired);
-             EXPECT_EQ(w.patrolParabellum->ammo, 0);
-             EXPECT_EQ(w.patrolParabellum->name, u"парабеллум");
-             EXPECT_EQ(w.doorParabellum->ammo, 20);
-             EXPECT_FALSE(w.doorParabellum->retired);
+             EXPECT_TRUE(issued.patrolPistol->retired);
+             EXPECT_EQ(issued.patrolPistol->ammo, 0);
+             EXPECT_EQ(issued.patrolPistol->name, u"парабеллум");
+             EXPECT_EQ(issued.doorPistol->ammo, 20);
+             EXPECT_FALSE(issued.doorPistol->retired);
              EXPECT_FALSE(w.fists->retired);
          }},
         {"a guard who fell back to his fists, his pistol still in its slot",
@@ -132,8 +132,8 @@ TEST_F(Leaving, EveryWayOutRetiresWithoutFreeing)
              w.patrolGuard->currentWeapon = w.fists;
              winIn(w, w.lowerCorridor3);
          },
-         [](World& w) {
-             EXPECT_TRUE(w.patrolParabellum->retired);
+         [this](World& w) {
+             EXPECT_TRUE(issued.patrolPistol->retired);
              EXPECT_EQ(w.player->weapons[firearm], nullptr);
              EXPECT_FALSE(w.fists->retired);
              EXPECT_EQ(w.player->weapons[bareHands], w.fists);

@@ -18,8 +18,8 @@ void retireEnemy(Creature& enemy, const Weapon* sharedFists)
         }
         weapon = nullptr;
     }
-    // A weapon in hand is also in its slot, but the fight may have changed
-    // the hand after the looting looked at it.
+    // The hand holds one of the slots' weapons, the fists or nothing; if it
+    // holds anything else, that goes too.
     if (enemy.currentWeapon && enemy.currentWeapon != sharedFists) {
         enemy.currentWeapon->retired = true;
     }

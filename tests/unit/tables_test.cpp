@@ -230,9 +230,14 @@ std::vector<std::u16string> placings(std::u16string_view stem, std::u16string_vi
 TEST_F(Tables, EveryStemOfEveryCommandRowRunsItsCommand)
 {
     for (const Command& command : commandTable) {
+        // The exit is the last row; every other row needs a probe.
+        const bool isExit = &command == &commandTable.back();
+        const auto probe = probes().find(command.handler);
+        if (!isExit && probe == probes().end()) {
+            ADD_FAILURE() << "no probe for row " << (&command - commandTable.data()) + 1;
+            continue;
+        }
         for (std::u16string_view stem : command.stems) {
-            const auto probe = probes().find(command.handler);
-            const bool isExit = probe == probes().end();
             for (const std::u16string& line : placings(stem, isExit ? u"" : probe->second.object)) {
                 SCOPED_TRACE(::testing::Message() << "row " << (&command - commandTable.data()) + 1
                                                   << ", stem " << utf8::encode(stem)
@@ -240,7 +245,6 @@ TEST_F(Tables, EveryStemOfEveryCommandRowRunsItsCommand)
                 rebuild();
                 FakeConsole console;
                 if (isExit) {
-                    // The one row without a probe is the exit.
                     EXPECT_EQ(dispatchCommand(*world, line).end, GameEnd::exitWord);
                     continue;
                 }

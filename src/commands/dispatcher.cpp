@@ -43,16 +43,18 @@ Progress answerUnknown(World& world, const std::u16string& line)
     return goesOn;
 }
 
-}  // namespace
-
-const std::array<Command, 6> commandTable = {{
+const Command commandRows[] = {
     {{u"возьми", u"бери"}, takeItem},
     {{u"брос"}, dropItem},
     {{u"смотр", u"гляд"}, lookAtItem},
     {{u"иди"}, movePlayer},
     {{u"польз", u"примени"}, useItem},
     {{u"выход", u"выйди"}, exitGame},
-}};
+};
+
+}  // namespace
+
+const std::span<const Command> commandTable{commandRows};
 
 std::span<const char16_t* const> helpText()
 {

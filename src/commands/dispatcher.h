@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <span>
 #include <string>
 #include <string_view>
@@ -23,8 +22,9 @@ struct Command {
     CommandHandler handler;
 };
 
-// Every row is tried, in this order; the last one is the exit.
-extern const std::array<Command, 6> commandTable;
+// Every row is tried, in this order; the last one is the exit. A new row
+// is one line in dispatcher.cpp.
+extern const std::span<const Command> commandTable;
 
 // The lines of the help, which a line that ran no command and asks for it
 // gets under the redrawn scene.

@@ -226,7 +226,7 @@ TEST_F(LineEditing, WhatAKeyWaitLeftStartsTheLine)
         std::string burst;  // typed at the key wait
         std::string line;
     } cases[] = {
-        {"a lone Esc and a word", "\x1bиди", "xиди"},
+        {"Alt with a letter, and a word", "\x1bиди", "xди"},
         {"a letter and a word", "жёлка", "xёлка"},
         {"an arrow and a word", kUp + "юг", "xюг"},
     };

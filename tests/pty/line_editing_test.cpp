@@ -13,121 +13,12 @@
 #include <string_view>
 #include <vector>
 
-#include "pty_program.h"
+#include "probe.h"
 
 namespace {
 
 using namespace pty;
 
-constexpr std::string_view kPrompt = "Введи команду (help для справки)------> ";
-constexpr std::string_view kClear = "\x1b[H\x1b[2J";
-// The end of the prompt, which stays in one piece however narrow the window.
-constexpr std::string_view kPromptEnd = "------> ";
-
-// Keys as a terminal of the xterm family sends them.
-const std::string kLeft = "\x1b[D";
-const std::string kRight = "\x1b[C";
-const std::string kUp = "\x1b[A";
-const std::string kDown = "\x1b[B";
-const std::string kHome = "\x1b[H";
-const std::string kEnd = "\x1b[F";
-const std::string kDelete = "\x1b[3~";
-const std::string kBackspace = "\x7f";
-
-std::string times(int count, const std::string& key)
-{
-    std::string keys;
-    for (int i = 0; i < count; ++i) {
-        keys += key;
-    }
-    return keys;
-}
-
-std::size_t occurrences(std::string_view text, std::string_view piece)
-{
-    std::size_t count = 0;
-    for (std::size_t at = text.find(piece); at != std::string_view::npos; at = text.find(piece, at + 1)) {
-        ++count;
-    }
-    return count;
-}
-
-// The probe on a terminal, and where in its output the test has got to.
-class Probe {
-public:
-    explicit Probe(bool asJob = false, unsigned short columns = 80) : program_(start(asJob, columns)) {}
-
-    PtyProgram& program() { return program_; }
-
-    // The prompt is out and the editor reads the line.
-    bool atPrompt()
-    {
-        const auto end = program_.waitForText(kPromptEnd, seen_);
-        if (!end) {
-            return false;
-        }
-        seen_ = *end;
-        ++prompts_;
-        return program_.waitForEditorMode();
-    }
-
-    // Types the keys and Enter at the prompt; the line the probe received.
-    std::optional<std::string> enter(const std::string& keys)
-    {
-        if (!atPrompt()) {
-            return std::nullopt;
-        }
-        program_.type(keys + "\r");
-        return received();
-    }
-
-    std::optional<std::string> received()
-    {
-        const auto start = program_.waitForText("line [", seen_);
-        if (!start) {
-            return std::nullopt;
-        }
-        const auto end = program_.waitForText("]\r\n", *start);
-        if (!end) {
-            return std::nullopt;
-        }
-        seen_ = *end;
-        return program_.output().substr(*start, *end - 3 - *start);
-    }
-
-    // Answers the menu that follows a line "menu" with one letter.
-    bool answerMenu(const std::string& letter)
-    {
-        const auto menu = program_.waitForText("а) Ударить", seen_);
-        if (!menu || !program_.waitForEditorMode()) {
-            return false;
-        }
-        program_.type(letter + "\r");
-        const auto end = program_.waitForText("letter ", *menu);
-        if (!end) {
-            return false;
-        }
-        seen_ = *end;
-        return true;
-    }
-
-    std::size_t seen() const { return seen_; }
-    void skipTo(std::size_t at) { seen_ = at; }
-    int prompts() const { return prompts_; }
-
-private:
-    static PtyProgram start(bool asJob, unsigned short columns)
-    {
-        setenv("LC_ALL", "C", 1);
-        setenv("LANG", "C", 1);
-        setenv("TERM", "xterm", 1);
-        return PtyProgram(TYURMA_LINE_PROBE_BINARY, asJob, columns);
-    }
-
-    PtyProgram program_;
-    std::size_t seen_ = 0;
-    int prompts_ = 0;
-};
 
 class LineEditing : public testing::Test {
 protected:

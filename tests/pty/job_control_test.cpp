@@ -1,0 +1,181 @@
+// Job control at a real terminal, under a parent that behaves as a shell:
+// it takes the terminal back when the game stops, and `bg` and `fg` hand it
+// on. Whatever stopped the game, and wherever it was reading, it reads as
+// before once it is in the foreground again, and leaves the terminal alone
+// while it is not.
+
+#include <signal.h>
+
+#include <string>
+#include <thread>
+
+#include "probe.h"
+
+namespace {
+
+using namespace pty;
+
+enum class Point { prompt, menuLetter, keyWait };
+enum class Stop { ctrlZ, fromOutside };
+
+const char* name(Point point)
+{
+    return point == Point::prompt ? "at the prompt" : point == Point::menuLetter ? "at a menu letter" : "at a key wait";
+}
+
+// Brings the probe to the point, with "осм" typed where a line is read.
+bool reach(Probe& probe, Point point)
+{
+    if (point == Point::menuLetter) {
+        if (probe.enter("menu") != "menu" || !probe.program().waitForText("а) Ударить", probe.seen())) {
+            return false;
+        }
+    }
+    if (point == Point::keyWait) {
+        if (probe.enter("wait") != "wait" || !probe.program().waitForText(kNotice, probe.seen())) {
+            return false;
+        }
+        return probe.program().waitForKeyMode();
+    }
+    if (point == Point::prompt && !probe.atPrompt()) {
+        return false;
+    }
+    if (!probe.program().waitForEditorMode()) {
+        return false;
+    }
+    probe.program().type("осм");
+    return probe.program().waitForText("осм", probe.seen()).has_value();
+}
+
+bool inGameMode(Probe& probe, Point point)
+{
+    return point == Point::keyWait ? probe.program().waitForKeyMode() : probe.program().waitForEditorMode();
+}
+
+// The shell has the terminal: the job has stopped.
+bool shellHasTheTerminal(PtyProgram& program)
+{
+    const auto deadline = Clock::now() + kPatience;
+    while (program.foregroundGroup() != program.pid()) {
+        if (Clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(5ms);
+    }
+    return true;
+}
+
+class JobControl : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!TYURMA_LINE_EDITING_BUILT) {
+            GTEST_SKIP() << "the line probe reads in the editor's mode";
+        }
+    }
+};
+
+// Stopped, continued in the background, then in the foreground: the game
+// takes its mode again only then, and the same read goes on.
+TEST_F(JobControl, BackgroundThenForegroundLeavesTheGameReadingAsBefore)
+{
+    for (const Point point : {Point::prompt, Point::menuLetter, Point::keyWait}) {
+        for (const Stop stop : {Stop::ctrlZ, Stop::fromOutside}) {
+            SCOPED_TRACE(std::string(name(point)) + (stop == Stop::ctrlZ ? ", Ctrl-Z" : ", SIGSTOP"));
+            Start start;
+            start.asJob = true;
+            start.shell = true;
+            Probe probe(start);
+            PtyProgram& program = probe.program();
+            ASSERT_TRUE(program.started());
+            ASSERT_TRUE(reach(probe, point)) << program.output();
+            const pid_t job = program.foregroundGroup();
+            ASSERT_GT(job, 0);
+            ASSERT_NE(job, program.pid());
+
+            if (stop == Stop::ctrlZ) {
+                program.type("\x1a");
+            } else {
+                ASSERT_EQ(kill(-job, SIGSTOP), 0);
+            }
+            ASSERT_TRUE(shellHasTheTerminal(program)) << "the game did not stop";
+            ASSERT_TRUE(program.waitForModes(isLineMode));
+
+            program.background();
+            program.readFor(300ms);
+            EXPECT_TRUE(isLineMode(program.localModes())) << "the game took its mode in the background";
+            EXPECT_EQ(program.foregroundGroup(), program.pid());
+
+            const std::size_t stoppedAt = program.output().size();
+            program.foreground();
+            ASSERT_TRUE(inGameMode(probe, point)) << "the mode was not taken again after fg";
+            if (point == Point::keyWait) {
+                // Past the screen drawn again, old prompts and all.
+                const auto cleared = program.waitForText(kClear, stoppedAt);
+                ASSERT_TRUE(cleared) << "the screen was not drawn again";
+                ASSERT_TRUE(program.waitForText(kNotice, *cleared));
+                program.readFor(100ms);
+                probe.skipTo(program.output().size());
+                program.type("x");
+                ASSERT_TRUE(probe.atPrompt()) << program.output();
+                program.type("y\r");
+                EXPECT_EQ(probe.received(), "y") << program.output();
+            } else if (point == Point::menuLetter) {
+                program.type("\x15" "б\r");
+                EXPECT_TRUE(program.waitForText("letter 1073", probe.seen())) << program.output();
+            } else {
+                program.type("отри\r");
+                EXPECT_EQ(probe.received(), "осмотри") << program.output();
+            }
+        }
+    }
+}
+
+// A shell's `kill %1` of a stopped game: SIGTERM, then SIGCONT. The game
+// ends at once, writes nothing, and leaves the terminal as it was.
+TEST_F(JobControl, KillOfAStoppedGameEndsItQuietly)
+{
+    for (const Point point : {Point::prompt, Point::keyWait}) {
+        SCOPED_TRACE(name(point));
+        Start start;
+        start.asJob = true;
+        start.shell = true;
+        Probe probe(start);
+        PtyProgram& program = probe.program();
+        ASSERT_TRUE(program.started());
+        ASSERT_TRUE(reach(probe, point)) << program.output();
+        const pid_t job = program.foregroundGroup();
+        program.type("\x1a");
+        ASSERT_TRUE(shellHasTheTerminal(program));
+        program.readFor(100ms);
+        const std::size_t stoppedAt = program.output().size();
+
+        ASSERT_EQ(kill(-job, SIGTERM), 0);
+        ASSERT_EQ(kill(-job, SIGCONT), 0);
+        const std::optional<int> status = program.waitForExit();
+        ASSERT_TRUE(status) << "the stopped game survived kill";
+        ASSERT_TRUE(WIFSIGNALED(*status)) << "status " << *status;
+        EXPECT_EQ(WTERMSIG(*status), SIGTERM);
+        EXPECT_TRUE(isLineMode(program.localModes()));
+        program.readFor(100ms);
+        EXPECT_EQ(program.output().substr(stoppedAt), "") << "the game wrote after it was stopped";
+    }
+}
+
+// Started as `nohup` starts it: a hangup changes nothing.
+TEST_F(JobControl, AHangupIgnoredAtStartStaysIgnored)
+{
+    Start start;
+    start.hangupIgnored = true;
+    Probe probe(start);
+    PtyProgram& program = probe.program();
+    ASSERT_TRUE(program.started());
+    ASSERT_TRUE(probe.atPrompt());
+    ASSERT_EQ(kill(program.pid(), SIGHUP), 0);
+    program.readFor(200ms);
+    ASSERT_TRUE(program.running()) << "the hangup ended the game";
+    program.type("иди\r");
+    EXPECT_EQ(probe.received(), "иди") << program.output();
+}
+
+}  // namespace

@@ -55,6 +55,8 @@ TEST_F(LineEditing, KeysEditTheLineTheProgramGets)
         {"Delete", {}, "идди" + kHome + times(2, kRight) + kDelete, "иди"},
         {"Backspace", {}, "иди на югг" + kBackspace, "иди на юг"},
         {"Tab inserts nothing", {}, "иди\t на юг", "иди на юг"},
+        {"bracketed paste and Shift-F keys leave nothing", {},
+         "\x1b[200~иди\x1b[201~ на\x1b[25~ юг\x1b[34~\x1b[1;2P", "иди на юг"},
         {"Ctrl-Left and Ctrl-Right move by words", {}, "на юг\x1b[1;5D\x1b[1;5Dиди \x1b[1;5C\x1b[1;5C!",
          "иди на юг!"},
         {"keys with nothing to do insert nothing", {},
@@ -63,6 +65,11 @@ TEST_F(LineEditing, KeysEditTheLineTheProgramGets)
         {"Up twice recalls the second-last command", {"иди на юг", "осмотри аптечку"}, kUp + kUp, "иди на юг"},
         {"a recalled command is edited", {"иди на юк"}, kUp + kBackspace + "г", "иди на юг"},
         {"Down goes back to the line being typed", {"иди на юг"}, "возьми" + kUp + kDown, "возьми"},
+        {"an empty line is not recalled", {"иди на юг", ""}, kUp, "иди на юг"},
+        {"a repeated command is kept once", {"осмотри", "осмотри", "иди"}, kUp + kUp + kUp + kDown, "иди"},
+        {"Ctrl-R and Ctrl-S search nothing", {"иди на юг"}, "и\x12д\x13и", "иди"},
+        {"Ctrl-D after Home deletes", {}, "xиди" + kHome + "\x04", "иди"},
+        {"a broken character is U+FFFD", {}, "\xD0" "ab", "\xEF\xBF\xBD" "ab"},
         {"a line wider than a narrow window", {},
          "иди на юг, потом по коридору налево\x01" + kDelete + "И\x05!", "Иди на юг, потом по коридору налево!", 30},
         {"a window made narrow while typing", {}, "иди на юг, потом",
@@ -106,6 +113,70 @@ TEST_F(LineEditing, AnswersStayOutOfTheHistory)
     ASSERT_EQ(probe.enter("menu"), "menu");
     ASSERT_TRUE(probe.answerMenu("б")) << probe.program().output();
     EXPECT_EQ(probe.enter(kUp + kUp), "иди на юг") << probe.program().output();
+}
+
+// Up, Down and Ctrl-P at a menu letter recall nothing: the letter is the
+// one typed after them.
+TEST_F(LineEditing, AnAnswerRecallsNothing)
+{
+    Probe probe;
+    ASSERT_TRUE(probe.program().started());
+    ASSERT_EQ(probe.enter("иди на север"), "иди на север");
+    ASSERT_EQ(probe.enter("menu"), "menu");
+    const auto menu = probe.program().waitForText("а) Ударить", probe.seen());
+    ASSERT_TRUE(menu && probe.program().waitForEditorMode());
+    probe.program().type(kUp + kUp + kDown + kUp + "\x10б\r");
+    EXPECT_TRUE(probe.program().waitForText("letter 1073\r\n", *menu)) << probe.program().output();
+}
+
+// Where the terminal cannot be driven, its own line editing reads the line,
+// and nothing of the editor's shows.
+TEST_F(LineEditing, NoEditorWhereTheTerminalCannotBeDriven)
+{
+    for (const char* term : {"dumb", "tyurma-no-such-terminal", static_cast<const char*>(nullptr)}) {
+        SCOPED_TRACE(term != nullptr ? term : "TERM unset");
+        Probe probe(Start{}, term);
+        ASSERT_TRUE(probe.program().started());
+        ASSERT_TRUE(probe.atPrompt(false)) << probe.program().output();
+        probe.program().type("иди на юг\r");
+        EXPECT_EQ(probe.received(), "иди на юг") << probe.program().output();
+        ASSERT_TRUE(probe.atPrompt(false)) << probe.program().output();
+        const std::string& output = probe.program().output();
+        EXPECT_EQ(output.find("terminal"), std::string::npos) << output;
+        EXPECT_EQ(occurrences(output, kPromptEnd), 2u) << output;
+    }
+}
+
+// Ctrl-L in a window shorter than the screen, with a prompt and line that
+// wrap: every line that fits above them, the prompt written once.
+TEST_F(LineEditing, CtrlLKeepsEveryLineThatFitsAboveAWrappedPrompt)
+{
+    Start start;
+    start.columns = 30;
+    start.rows = 6;
+    Probe probe(start);
+    ASSERT_TRUE(probe.program().started());
+    for (const char* command : {"раз", "два"}) {
+        ASSERT_EQ(probe.enter(command), command) << probe.program().output();
+    }
+    ASSERT_TRUE(probe.atPrompt());
+    probe.program().type("осмотри");
+    ASSERT_TRUE(probe.program().waitForText("осмотри", probe.seen()));
+    const std::size_t before = probe.program().output().size();
+    probe.program().type("\x0c");
+    const auto cleared = probe.program().waitForText(kClear, before);
+    ASSERT_TRUE(cleared) << probe.program().output().substr(before);
+    ASSERT_TRUE(probe.program().waitForText("осмотри", *cleared));
+    probe.program().readFor(100ms);
+    const std::string drawn = probe.program().output().substr(*cleared);
+    // Six rows: the prompt with "два" (two rows), an empty line, the probe's
+    // report, and two for the prompt being typed at.
+    EXPECT_EQ(drawn.find("line [раз]"), std::string::npos) << "a line that does not fit was drawn: " << drawn;
+    EXPECT_NE(drawn.find(std::string(kPromptEnd) + "два\r\n\r\nline [два]\r\n"), std::string::npos) << drawn;
+    EXPECT_EQ(occurrences(drawn, kPromptEnd), 2u) << drawn;
+    probe.skipTo(probe.program().output().size());
+    probe.program().type(" ключ\r");
+    EXPECT_EQ(probe.received(), "осмотри ключ") << probe.program().output();
 }
 
 // What a key wait read beyond its key, and what stayed in the terminal

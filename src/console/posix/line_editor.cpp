@@ -210,6 +210,9 @@ public:
         // The game's own handlers restore the terminal and draw again.
         el_wset(editor_, EL_SIGNAL, 0);
         el_wset(editor_, EL_PROMPT, prompt);
+        // Ctrl-S and Ctrl-Q reach the editor, which ignores them, instead of
+        // stopping the output until the player guesses Ctrl-Q.
+        el_wset(editor_, EL_SETTY, L"-d", L"-ixon", nullptr);
         el_wset(editor_, EL_GETCFN, character);
         el_wset(editor_, EL_ADDFN, L"tyurma-ignore", L"Does nothing", ignoreKey);
         el_wset(editor_, EL_ADDFN, L"tyurma-redraw", L"Draws the screen again", redrawKey);

@@ -93,6 +93,7 @@ TEST_F(JobControl, BackgroundThenForegroundLeavesTheGameReadingAsBefore)
             ASSERT_GT(job, 0);
             ASSERT_NE(job, program.pid());
 
+            const std::size_t before = program.output().size();
             if (stop == Stop::ctrlZ) {
                 program.type("\x1a");
             } else {
@@ -100,6 +101,10 @@ TEST_F(JobControl, BackgroundThenForegroundLeavesTheGameReadingAsBefore)
             }
             ASSERT_TRUE(shellHasTheTerminal(program)) << "the game did not stop";
             ASSERT_TRUE(program.waitForModes(isLineMode));
+            if (stop == Stop::ctrlZ) {
+                // The shell's screen is back while the game is stopped.
+                EXPECT_TRUE(program.waitForText("\x1b[?1049l", before)) << program.output().substr(before);
+            }
 
             program.background();
             program.readFor(300ms);
@@ -109,6 +114,7 @@ TEST_F(JobControl, BackgroundThenForegroundLeavesTheGameReadingAsBefore)
             const std::size_t stoppedAt = program.output().size();
             program.foreground();
             ASSERT_TRUE(inGameMode(probe, point)) << "the mode was not taken again after fg";
+            EXPECT_TRUE(program.waitForText("\x1b[?1049h\x1b[H\x1b[2J", stoppedAt)) << program.output().substr(stoppedAt);
             if (point == Point::keyWait) {
                 // Past the screen drawn again, old prompts and all.
                 const auto cleared = program.waitForText(kClear, stoppedAt);

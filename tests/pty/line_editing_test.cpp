@@ -174,6 +174,7 @@ TEST_F(LineEditing, CtrlLKeepsEveryLineThatFitsAboveAWrappedPrompt)
     EXPECT_EQ(drawn.find("line [раз]"), std::string::npos) << "a line that does not fit was drawn: " << drawn;
     EXPECT_NE(drawn.find(std::string(kPromptEnd) + "два\r\n\r\nline [два]\r\n"), std::string::npos) << drawn;
     EXPECT_EQ(occurrences(drawn, kPromptEnd), 2u) << drawn;
+    EXPECT_EQ(probe.program().output().find("\x1b[3J"), std::string::npos) << "the shell's scrollback was cleared";
     probe.skipTo(probe.program().output().size());
     probe.program().type(" ключ\r");
     EXPECT_EQ(probe.received(), "осмотри ключ") << probe.program().output();

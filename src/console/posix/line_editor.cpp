@@ -47,7 +47,7 @@ constexpr Binding sequences[] = {
 constexpr Binding controls[] = {
     {"\t", L"tyurma-ignore"},          {"\x12", L"tyurma-ignore"},        {"\x13", L"tyurma-ignore"},
     {"\x0c", L"tyurma-redraw"},        {"\x04", L"tyurma-end-or-delete"}, {"\x17", L"ed-delete-prev-word"},
-    {"\x15", L"vi-kill-line-prev"},
+    {"\x15", L"vi-kill-line-prev"},      {"\x11", L"tyurma-ignore"},
 };
 
 bool bound(std::string_view key)

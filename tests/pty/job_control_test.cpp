@@ -114,7 +114,10 @@ TEST_F(JobControl, BackgroundThenForegroundLeavesTheGameReadingAsBefore)
             const std::size_t stoppedAt = program.output().size();
             program.foreground();
             ASSERT_TRUE(inGameMode(probe, point)) << "the mode was not taken again after fg";
-            EXPECT_TRUE(program.waitForText("\x1b[?1049h\x1b[H\x1b[2J", stoppedAt)) << program.output().substr(stoppedAt);
+            // Back on the game's screen, drawn again; an outside stop never
+            // left it.
+            const std::string back = stop == Stop::ctrlZ ? "\x1b[?1049h\x1b[H\x1b[2J" : "\x1b[H\x1b[2J";
+            EXPECT_TRUE(program.waitForText(back, stoppedAt)) << program.output().substr(stoppedAt);
             if (point == Point::keyWait) {
                 // Past the screen drawn again, old prompts and all.
                 const auto cleared = program.waitForText(kClear, stoppedAt);

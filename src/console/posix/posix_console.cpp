@@ -11,7 +11,6 @@
 #include <string>
 #include <string_view>
 
-#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -19,7 +18,7 @@
 #include "console/device.h"
 #include "console/posix/job_control.h"
 #include "console/posix/key_parser.h"
-#include "console/posix/screen_keeper.h"
+#include "console/posix/terminal_screen.h"
 #include "console/utf8.h"
 
 #ifdef TYURMA_LINE_EDITING
@@ -31,13 +30,6 @@ namespace tyurma {
 namespace {
 
 using namespace posix;
-
-constexpr std::string_view enterAlternateScreen = "\x1b[?1049h";
-constexpr std::string_view leaveAlternateScreen = "\x1b[?1049l";
-// On the alternate screen a clear leaves the scrollback alone: it is the
-// shell's.
-constexpr std::string_view clearAlternate = "\x1b[H\x1b[2J";
-constexpr std::string_view clearWithScrollback = "\x1b[H\x1b[2J\x1b[3J";
 
 // Writes all the bytes; false when nobody reads them any more. Any other
 // failure (a full disk, a closed descriptor) leaves the game going.
@@ -75,6 +67,7 @@ public:
         activeConsole = this;
         inputTerminal_ = isatty(STDIN_FILENO) == 1;
         outputTerminal_ = isatty(STDOUT_FILENO) == 1;
+        screen_.start(outputTerminal_);
         startJobControl(inputTerminal_, outputTerminal_);
         if (inputTerminal_ || outputTerminal_) {
             std::atexit(finishAtExit);
@@ -92,7 +85,7 @@ public:
         const std::size_t from = output_.size();
         utf8::append(output_, text);
         if (outputTerminal_) {
-            noteShown(from);
+            screen_.shown(output_, from);
         }
     }
 
@@ -108,11 +101,7 @@ public:
         }
         send(output_);
         output_.clear();
-        lineStart_ = 0;
-        if (alternate_ && screenChanged_) {
-            screenChanged_ = false;
-            publishLastScreen(lastScreen());
-        }
+        screen_.sent();
     }
 
     void prepareRead(ReadPurpose purpose) override
@@ -120,7 +109,7 @@ public:
         // Nothing is written yet: the output goes out when a read finds no
         // input at hand and would wait.
         purpose_ = purpose;
-        enterAlternate();
+        screen_.enter(output_);
     }
 
     int readUnit() override
@@ -141,19 +130,13 @@ public:
     {
         // The clearing goes out with the text that follows it, so that the
         // player never sees an empty screen.
-        enterAlternate();
-        output_ += alternate_ ? clearAlternate : clearWithScrollback;
-        if (outputTerminal_) {
-            lineStart_ = output_.size();
-            currentLine_.clear();
-            screen_.clear();
-            screenChanged_ = true;
-        }
+        screen_.enter(output_);
+        screen_.clear(output_);
     }
 
     void waitForKey() override
     {
-        enterAlternate();
+        screen_.enter(output_);
         write(keyWaitNotice);
         if (inputTerminal_ && !gone_) {
             flush();
@@ -182,7 +165,7 @@ public:
 
     void drawScreenAbovePrompt(std::string_view promptAndLine) override
     {
-        drawScreen(promptBytes_, promptAndLine);
+        screen_.draw(output_, promptBytes_, promptAndLine);
     }
 #endif
 
@@ -201,12 +184,7 @@ private:
             return;
         }
         flush();
-        if (alternate_ && alternateScreenShown()) {
-            noteAlternateScreen(false);
-            std::string bytes(leaveAlternateScreen);
-            bytes += lastScreen();
-            send(bytes);
-        }
+        send(screen_.leave());
     }
 
     void send(std::string_view bytes)
@@ -214,79 +192,6 @@ private:
         if (!gone_ && !writeAll(STDOUT_FILENO, bytes)) {
             gone_ = true;
         }
-    }
-
-    // The first clear, read or key wait is the game's: `--help` and the
-    // like never get that far, and write on the shell's screen.
-    void enterAlternate()
-    {
-        if (!outputTerminal_ || alternate_) {
-            return;
-        }
-        alternate_ = true;
-        output_.insert(0, enterAlternateScreen);
-        lineStart_ += enterAlternateScreen.size();
-        noteAlternateScreen(true);
-    }
-
-    void noteShown(std::size_t from)
-    {
-        const std::string_view added = std::string_view(output_).substr(from);
-        screen_.add(added);
-        screenChanged_ = true;
-        const std::size_t feed = added.rfind('\n');
-        if (feed == std::string_view::npos) {
-            currentLine_ += added;
-        } else {
-            currentLine_.assign(added.substr(feed + 1));
-            lineStart_ = from + feed + 1;
-        }
-    }
-
-    void windowSize(long& rows, long& columns) const
-    {
-        winsize size{};
-        rows = 0;
-        columns = 0;
-        if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0) {
-            rows = size.ws_row;
-            columns = size.ws_col;
-        }
-    }
-
-    // The game's last screen as the shell's screen gets it at the end, a
-    // row left for the shell's prompt below it.
-    std::string lastScreen() const
-    {
-        long rows = 0;
-        long columns = 0;
-        windowSize(rows, columns);
-        std::string text(lastScreenful(screen_.text(), rows > 1 ? rows - 1 : rows, columns));
-        if (!text.empty() && text.back() != '\n') {
-            text += '\n';
-        }
-        return text;
-    }
-
-    // A clear screen and what the game wrote since its last one, as much as
-    // fits above `tail`, the prompt and line that the editor draws itself.
-    void drawScreen(std::string_view leaveOut, std::string_view tail)
-    {
-        // Whatever was held back is part of the screen drawn now.
-        output_.clear();
-        lineStart_ = 0;
-        if (alternate_ && !alternateScreenShown()) {
-            output_ += enterAlternateScreen;
-            noteAlternateScreen(true);
-        }
-        long rows = 0;
-        long columns = 0;
-        windowSize(rows, columns);
-        std::string_view shown(screen_.text());
-        shown.remove_suffix(std::min(leaveOut.size(), shown.size()));
-        output_ += alternate_ ? clearAlternate : clearWithScrollback;
-        output_ += lastScreenful(shown, rows, columns, tail.empty() ? 1 : rowsOf(tail, columns, true));
-        lineStart_ = output_.size();
     }
 
     // Waits for input, drawing the screen again after a stop or, in the
@@ -319,7 +224,7 @@ private:
             }
 #endif
             if (wake == Wake::resumed) {
-                drawScreen({}, {});
+                screen_.draw(output_, {}, {});
                 flush();
             }
         }
@@ -415,13 +320,9 @@ private:
             return false;
         }
         input_.resize(static_cast<std::size_t>(got));
-        if (inputTerminal_ && outputTerminal_) {
+        if (inputTerminal_) {
             // The terminal echoed it.
-            screen_.add(input_);
-            screenChanged_ = true;
-            if (input_.find('\n') != std::string::npos) {
-                currentLine_.clear();
-            }
+            screen_.echoed(input_);
         }
         return true;
     }
@@ -444,14 +345,7 @@ private:
     // prompt; the lines above it go out in the same write.
     bool readEditedLine()
     {
-        promptBytes_ = currentLine_;
-        const std::size_t pendingOfLine = output_.size() - lineStart_;
-        output_.resize(lineStart_);
-        if (pendingOfLine < promptBytes_.size()) {
-            // Part of the line is out already; the editor draws its prompt
-            // from the start of the line, so it takes the whole line.
-            output_ += '\r';
-        }
+        promptBytes_ = screen_.takePrompt(output_);
         termios settings;
         if (!keepShellSettings(settings) || !enterOwnMode(settings)) {
             inputEnded_ = true;
@@ -461,15 +355,13 @@ private:
         std::u16string line;
         const bool typed = editor_->readLine(promptBytes_, purpose_ == ReadPurpose::command, line);
         leaveOwnMode();
-        currentLine_.clear();
-        lineStart_ = output_.size();
+        screen_.lineEnded(output_);
         if (!typed) {
             inputEnded_ = true;
             return false;
         }
         utf8::append(input_, line);
-        screen_.add(input_);
-        screenChanged_ = true;
+        screen_.echoed(input_);
         return true;
     }
 
@@ -488,17 +380,11 @@ private:
     bool gone_ = false;  // nobody reads standard output any more
     bool inputTerminal_ = false;
     bool outputTerminal_ = false;
-    bool alternate_ = false;  // the game's screen is the alternate one
     ReadPurpose purpose_ = ReadPurpose::command;
     Reading reading_ = Reading::line;
     // What a key wait, or the editor's key parser, read beyond its key.
     std::string typedAhead_;
-    // At a terminal: what the game shows, the game's text on the current
-    // line, and where in the pending output that line starts.
-    ScreenKeeper screen_;
-    bool screenChanged_ = false;
-    std::string currentLine_;
-    std::size_t lineStart_ = 0;
+    TerminalScreen screen_;
     utf8::Decoder decoder_{[this] { return nextByte(); }};
 #ifdef TYURMA_LINE_EDITING
     // Last, so that it goes first, while the writer it writes to is there.

@@ -23,7 +23,15 @@ const char* name(Point point)
     return point == Point::prompt ? "at the prompt" : point == Point::menuLetter ? "at a menu letter" : "at a key wait";
 }
 
-// Brings the probe to the point, with "осм" typed where a line is read.
+// A line is read: in the editor, or in the terminal's own line editing in
+// a build without one.
+bool readsLine(PtyProgram& program)
+{
+    return TYURMA_LINE_EDITING_BUILT ? program.waitForEditorMode() : program.waitForModes(isLineMode);
+}
+
+// Brings the probe to the point, with "осм" typed where the editor reads a
+// line (the terminal's own line editing drops what was typed at a stop).
 bool reach(Probe& probe, Point point)
 {
     if (point == Point::menuLetter) {
@@ -40,8 +48,11 @@ bool reach(Probe& probe, Point point)
     if (point == Point::prompt && !probe.atPrompt()) {
         return false;
     }
-    if (!probe.program().waitForEditorMode()) {
+    if (!readsLine(probe.program())) {
         return false;
+    }
+    if (!TYURMA_LINE_EDITING_BUILT) {
+        return true;
     }
     probe.program().type("осм");
     return probe.program().waitForText("осм", probe.seen()).has_value();
@@ -49,7 +60,7 @@ bool reach(Probe& probe, Point point)
 
 bool inGameMode(Probe& probe, Point point)
 {
-    return point == Point::keyWait ? probe.program().waitForKeyMode() : probe.program().waitForEditorMode();
+    return point == Point::keyWait ? probe.program().waitForKeyMode() : readsLine(probe.program());
 }
 
 // The shell has the terminal: the job has stopped.
@@ -65,19 +76,9 @@ bool shellHasTheTerminal(PtyProgram& program)
     return true;
 }
 
-class JobControl : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (!TYURMA_LINE_EDITING_BUILT) {
-            GTEST_SKIP() << "the line probe reads in the editor's mode";
-        }
-    }
-};
-
 // Stopped, continued in the background, then in the foreground: the game
 // takes its mode again only then, and the same read goes on.
-TEST_F(JobControl, BackgroundThenForegroundLeavesTheGameReadingAsBefore)
+TEST(JobControl, BackgroundThenForegroundLeavesTheGameReadingAsBefore)
 {
     for (const Point point : {Point::prompt, Point::menuLetter, Point::keyWait}) {
         for (const Stop stop : {Stop::ctrlZ, Stop::fromOutside}) {
@@ -130,11 +131,11 @@ TEST_F(JobControl, BackgroundThenForegroundLeavesTheGameReadingAsBefore)
                 program.type("y\r");
                 EXPECT_EQ(probe.received(), "y") << program.output();
             } else if (point == Point::menuLetter) {
-                program.type("\x15" "б\r");
+                program.type(TYURMA_LINE_EDITING_BUILT ? "\x15" "б\r" : "б\r");
                 EXPECT_TRUE(program.waitForText("letter 1073", probe.seen())) << program.output();
             } else {
                 program.type("отри\r");
-                EXPECT_EQ(probe.received(), "осмотри") << program.output();
+                EXPECT_EQ(probe.received(), TYURMA_LINE_EDITING_BUILT ? "осмотри" : "отри") << program.output();
             }
         }
     }
@@ -142,7 +143,7 @@ TEST_F(JobControl, BackgroundThenForegroundLeavesTheGameReadingAsBefore)
 
 // A shell's `kill %1` of a stopped game: SIGTERM, then SIGCONT. The game
 // ends at once, writes nothing, and leaves the terminal as it was.
-TEST_F(JobControl, KillOfAStoppedGameEndsItQuietly)
+TEST(JobControl, KillOfAStoppedGameEndsItQuietly)
 {
     for (const Point point : {Point::prompt, Point::keyWait}) {
         SCOPED_TRACE(name(point));
@@ -172,7 +173,7 @@ TEST_F(JobControl, KillOfAStoppedGameEndsItQuietly)
 }
 
 // Started as `nohup` starts it: a hangup changes nothing.
-TEST_F(JobControl, AHangupIgnoredAtStartStaysIgnored)
+TEST(JobControl, AHangupIgnoredAtStartStaysIgnored)
 {
     Start start;
     start.hangupIgnored = true;

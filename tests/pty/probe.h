@@ -56,8 +56,9 @@ public:
     PtyProgram& program() { return program_; }
 
     // The prompt is out and the editor reads the line, or, with `editor`
-    // false, the terminal's own line editing does.
-    bool atPrompt(bool editor = true)
+    // false (and in a build without the editor), the terminal's own line
+    // editing does.
+    bool atPrompt(bool editor = TYURMA_LINE_EDITING_BUILT)
     {
         const auto end = program_.waitForText(kPromptEnd, seen_);
         if (!end) {

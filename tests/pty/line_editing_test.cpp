@@ -174,6 +174,16 @@ TEST_F(LineEditing, CtrlLKeepsEveryLineThatFitsAboveAWrappedPrompt)
     EXPECT_EQ(drawn.find("line [раз]"), std::string::npos) << "a line that does not fit was drawn: " << drawn;
     EXPECT_NE(drawn.find(std::string(kPromptEnd) + "два\r\n\r\nline [два]\r\n"), std::string::npos) << drawn;
     EXPECT_EQ(occurrences(drawn, kPromptEnd), 2u) << drawn;
+    // The editor starts its prompt on the row right below the last line
+    // drawn: as many rows down as up (a line feed, a reverse index, a
+    // cursor up) between the two.
+    const std::string lastLine = "line [два]\r\n";
+    const std::size_t below = drawn.find(lastLine);
+    const std::size_t prompt = drawn.find("Введи", below);
+    ASSERT_NE(prompt, std::string::npos) << drawn;
+    const std::string between = drawn.substr(below + lastLine.size(), prompt - below - lastLine.size());
+    EXPECT_EQ(occurrences(between, "\n"), occurrences(between, "\x1bM") + occurrences(between, "\x1b[A"))
+        << testing::PrintToString(between);
     EXPECT_EQ(probe.program().output().find("\x1b[3J"), std::string::npos) << "the shell's scrollback was cleared";
     probe.skipTo(probe.program().output().size());
     probe.program().type(" ключ\r");

@@ -141,20 +141,29 @@ stop_at_prompt() {
     tm resize-window -t "$tmux_target" -x 132
 }
 
-# Ctrl-L with a typed line that wraps: the screen drawn again is the one
-# the player saw, every line above the prompt included.
+# Ctrl-L with a typed line that wraps, in a window that the screen fills:
+# the screen drawn again is the one the player saw, the prompt there once.
 redraw_keeps_the_screen() {
+    tm resize-window -t "$tmux_target" -x 80 -y 16
+    # The prompt and the line take two rows, the cursor at the end of the
+    # line on the second, then after Home on the first.
     local words="осмотри" i
-    for i in 1 2 3 4 5 6 7 8 9 10 11; do words="$words ключ$i"; done
+    for i in 1 2 3 4 5 6 7 8 9; do words="$words ключ$i"; done
     type_text "$words"
-    wait_text "ключ11" || return 1
+    wait_text "ключ9" || return 1
+    sleep 0.3
     local before
     before=$(screen)
     press C-l
     sleep 0.3
-    poll "Ctrl-L did not draw the same screen" test "$(screen)" = "$before" || return 1
-    press C-u
-    poll "the line was not taken back" not_on_screen "ключ11" || return 1
+    poll "Ctrl-L did not draw the screen the player saw" test "$(screen)" = "$before" || return 1
+    [ "$(screen | grep -c -- "------>")" = 1 ] || fail "the prompt is there more than once" || return 1
+    press Home C-l
+    sleep 0.3
+    poll "Ctrl-L after Home did not draw the screen the player saw" test "$(screen)" = "$before" || return 1
+    press End C-u
+    poll "the line was not taken back" not_on_screen "ключ9" || return 1
+    tm resize-window -t "$tmux_target" -x 132 -y 50
 }
 
 # The shell tells the game's exit status.

@@ -257,7 +257,7 @@ public:
     void redraw() override
     {
         el_resize(editor_);
-        drawScreen();
+        drawScreen(false);
         el_wset(editor_, EL_REFRESH);
     }
 
@@ -269,14 +269,26 @@ private:
         return *static_cast<Editor*>(self);
     }
 
-    void drawScreen()
+    // Before a redisplay the editor goes up from its cursor's row to the
+    // prompt's, clearing; a refresh starts where the cursor is.
+    void drawScreen(bool redisplay)
     {
         const LineInfoW* typed = el_wline(editor_);
         std::u16string units;
+        std::size_t cursorAt = 0;
         for (const wchar_t* at = typed->buffer; at < typed->lastchar; ++at) {
+            if (at == typed->cursor) {
+                cursorAt = units.size();
+            }
             appendUnits(units, static_cast<char32_t>(*at));
         }
-        host_.drawScreenAbovePrompt(promptBytes_ + utf8::encode(units));
+        if (typed->cursor >= typed->lastchar) {
+            cursorAt = units.size();
+        }
+        const std::string line = promptBytes_ + utf8::encode(units);
+        const std::string upToCursor =
+            redisplay ? promptBytes_ + utf8::encode(std::u16string_view(units).substr(0, cursorAt)) : std::string();
+        host_.drawScreenAbovePrompt(line, upToCursor);
     }
 
     // One character: the keys come whole from the key parser, and a special
@@ -344,7 +356,7 @@ private:
     // Ctrl-L draws the game's screen again, as after a stop.
     static unsigned char redrawKey(EditLine* editor, int)
     {
-        of(editor).drawScreen();
+        of(editor).drawScreen(true);
         return CC_REDISPLAY;
     }
 

@@ -21,8 +21,10 @@ public:
     // Output of the editor's, behind the game's pending output.
     virtual void editorOutput(std::string_view bytes) = 0;
     // Draws the game's screen again, leaving out the prompt and keeping
-    // room for `promptAndLine` (UTF-8) below what it draws.
-    virtual void drawScreenAbovePrompt(std::string_view promptAndLine) = 0;
+    // room for `promptAndLine` (UTF-8) below what it draws. The editor
+    // clears its lines from the row its cursor was on: a part of the prompt
+    // and line up to there, if not empty, leaves the cursor on that row.
+    virtual void drawScreenAbovePrompt(std::string_view promptAndLine, std::string_view upToCursor) = 0;
 };
 
 class LineEditor {

@@ -163,9 +163,9 @@ public:
         }
     }
 
-    void drawScreenAbovePrompt(std::string_view promptAndLine) override
+    void drawScreenAbovePrompt(std::string_view promptAndLine, std::string_view upToCursor) override
     {
-        screen_.draw(output_, promptBytes_, promptAndLine);
+        screen_.draw(output_, promptBytes_, promptAndLine, upToCursor);
     }
 #endif
 

@@ -107,7 +107,8 @@ void TerminalScreen::lineEnded(const std::string& pending)
     lineStart_ = pending.size();
 }
 
-void TerminalScreen::draw(std::string& pending, std::string_view leaveOut, std::string_view tail)
+void TerminalScreen::draw(std::string& pending, std::string_view leaveOut, std::string_view tail,
+                          std::string_view upToCursor)
 {
     // Whatever was held back is part of the screen drawn now.
     pending.clear();
@@ -122,6 +123,9 @@ void TerminalScreen::draw(std::string& pending, std::string_view leaveOut, std::
     text.remove_suffix(std::min(leaveOut.size(), text.size()));
     pending += alternate_ ? clearAlternate : clearWithScrollback;
     pending += lastScreenful(text, rows, columns, tail.empty() ? 1 : rowsOf(tail, columns, true));
+    if (!upToCursor.empty()) {
+        pending.append(static_cast<std::size_t>(rowsOf(upToCursor, columns, true) - 1), '\n');
+    }
     lineStart_ = pending.size();
 }
 

@@ -47,8 +47,11 @@ public:
 
     // Replaces the pending output with the screen drawn again: a clear
     // screen and what the game wrote since its last one, less `leaveOut`,
-    // as much as fits above `tail`, the prompt and line the editor draws.
-    void draw(std::string& pending, std::string_view leaveOut, std::string_view tail);
+    // as much as fits above `tail`, the prompt and line the editor draws;
+    // then the cursor goes down to the row that `upToCursor`, the start of
+    // the tail, ends on.
+    void draw(std::string& pending, std::string_view leaveOut, std::string_view tail,
+              std::string_view upToCursor = {});
 
     // What leaves the alternate screen at the end: the shell's screen back,
     // with the game's last screen on it; empty when it is not up.

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <memory>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -32,7 +33,8 @@ volatile std::sig_atomic_t resizedFlag = 0;
 bool background = false;
 
 constexpr std::size_t lastScreenRoom = std::size_t{1} << 16;
-char lastScreens[2][lastScreenRoom];
+// Made only for a game whose output is a terminal, and kept to the end.
+char* lastScreens[2] = {nullptr, nullptr};
 std::size_t lastScreenSize[2] = {0, 0};
 volatile std::sig_atomic_t lastScreenIndex = 0;
 
@@ -82,7 +84,7 @@ void restoreForShell(bool withLastScreen)
     if (alternateShown) {
         alternateShown = 0;
         writeRaw(leaveAlternate, sizeof leaveAlternate - 1);
-        if (withLastScreen) {
+        if (withLastScreen && lastScreens[0] != nullptr) {
             const int index = lastScreenIndex;
             writeRaw(lastScreens[index], lastScreenSize[index]);
         }
@@ -191,6 +193,11 @@ void startJobControl(bool inputIsTerminal, bool outputIsTerminal)
         return;
     }
     terminalFd = inputIsTerminal ? STDIN_FILENO : STDOUT_FILENO;
+    if (outputIsTerminal) {
+        static std::unique_ptr<char[]> room(new char[2 * lastScreenRoom]);
+        lastScreens[0] = room.get();
+        lastScreens[1] = room.get() + lastScreenRoom;
+    }
     if (!makeWakePipe()) {
         return;
     }
@@ -273,6 +280,9 @@ bool alternateScreenShown()
 
 void publishLastScreen(std::string_view bytes)
 {
+    if (lastScreens[0] == nullptr) {
+        return;
+    }
     const int next = 1 - lastScreenIndex;
     bytes = bytes.substr(bytes.size() - std::min(bytes.size(), lastScreenRoom));
     std::memcpy(lastScreens[next], bytes.data(), bytes.size());

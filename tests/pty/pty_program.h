@@ -274,6 +274,9 @@ public:
             const pid_t done = waitpid(child_, &status, WNOHANG);
             if (done == child_) {
                 status_ = status;
+                // What the program wrote last may still wait in the terminal.
+                while (readSome()) {
+                }
                 return status_;
             }
             // Keep the output flowing, so that the child never blocks on it.
@@ -283,8 +286,9 @@ public:
     }
 
 private:
-    // Takes what output there is, waiting a little for it.
-    void readSome()
+    // Takes what output there is, waiting a little for it; false when
+    // none came.
+    bool readSome()
     {
         pollfd p{master_, POLLIN, 0};
         if (poll(&p, 1, 10) > 0 && (p.revents & POLLIN) != 0) {
@@ -292,8 +296,10 @@ private:
             const ssize_t got = read(master_, buffer, sizeof buffer);
             if (got > 0) {
                 output_.append(buffer, static_cast<std::size_t>(got));
+                return true;
             }
         }
+        return false;
     }
 
     // Only async-signal-safe calls between fork and exec.

@@ -99,7 +99,8 @@ for suite in "${suites[@]}"; do
             continue
         fi
         echo "== $suite: FAILED$(took "$suite"); the end of its log:"
-        tail -n 150 "$logs/$suite.log" | sed "s/^/[$suite] /"
+        # Whatever became of the log, the summary goes on to the end.
+        tail -n 150 "$logs/$suite.log" 2>&1 | sed "s/^/[$suite] /" || true
     fi
 done
 echo "== all suites took $((SECONDS - start)) s"

@@ -72,11 +72,11 @@ describe('the first scene', () => {
     near(wall[0].left, left + 24 * column, 'the tab after the left wall ends at column 24');
     near(wall[0].right, top[0].right, 'the right wall is under the corner');
 
-    // For screen readers: the input has a label, and the new text is announced.
+    // For screen readers: the input has a label, and the screen itself is
+    // the one live region, which holds the new text.
     assert.equal(await game.page.$eval('#command', (e) => [...e.labels].map((l) => l.textContent).join()), 'Команда');
-    assert.equal(await game.page.$eval('#announcer', (e) => e.getAttribute('aria-live')), 'polite');
-    const prose = lastScreen(expected).split('\n').slice(11).join('\n').trim();
-    assert.equal(await game.page.$eval('#announcer', (e) => e.textContent), prose);
+    assert.deepEqual(await game.page.$$eval('[aria-live]', (all) => all.map((e) => [e.id, e.getAttribute('aria-live')])),
+      [['screen', 'polite']]);
 
     const shot = await game.page.screenshot({ fullPage: true });
     writeFileSync(join(artifactDir, `first-scene-${engine}.png`), shot);
@@ -155,10 +155,9 @@ describe('typing', () => {
     await pressKey(game, 'Backspace');
     await typeText(game, 'д');
     assert.equal(await game.page.$eval('#command', (e) => e.value), 'иди назад');
-    // The typed text stands right after the prompt, on its line.
-    const prompt = await textBoxes(game.page, PROMPT.trimEnd());
+    // The typed text stands right after the prompt's arrow, on its line.
+    const promptEnd = await game.page.$$eval('#output .arrow', (all) => all.at(-1).getBoundingClientRect().toJSON());
     const input = await game.page.$eval('#command', (e) => e.getBoundingClientRect().toJSON());
-    const promptEnd = prompt.at(-1);
     assert.ok(input.left >= promptEnd.right && input.left - promptEnd.right < 20,
       `the input follows the prompt: ${JSON.stringify({ promptEnd, input })}`);
     assert.ok(Math.abs(input.top - promptEnd.top) < promptEnd.bottom - promptEnd.top,
@@ -355,7 +354,8 @@ describe('nothing the player does is lost', () => {
       async run() {
         const game = await atPrompt();
         await paste(game, 'иди на север\nиди на юг');
-        await game.page.waitForFunction(() => window.tyurmaRecord.echoes.length >= 5, { timeout: 5000 });
+        await game.page.waitForFunction(() => window.tyurmaRecord.echoes.length >= 5 &&
+          window.tyurmaRecord.text.includes('Тебя замечает обходящий коридор охранник.'), { timeout: 5000 });
         // The second line is left for what the game asks next (the fight
         // that stands north), as in a terminal; it is never one command with
         // the first.
@@ -458,34 +458,81 @@ describe('nothing the player does is lost', () => {
 });
 
 describe('command history', () => {
-  test('Up and Down walk through the lines sent, the typed line is kept, Escape clears', async () => {
+  const value = (game) => game.page.$eval('#command', (e) => e.value);
+
+  // Up from the end of the history until it stops, and the lines it showed.
+  async function walkUp(game, most = 8) {
+    const seen = [];
+    for (let i = 0; i < most; i++) {
+      await pressKey(game, 'ArrowUp');
+      const v = await value(game);
+      if (seen.at(-1) === v) break;
+      seen.push(v);
+    }
+    return seen;
+  }
+
+  test('holds the commands sent at the prompt: no fight letter, no empty line, no line twice in a row', async () => {
     const game = await newGame();
+    // The opening's and the patrol's fights, with letters, a weapon number
+    // and an empty line, around one command.
     await play(game, inputLines(['opening.in', 'patrol.in']));
     assert.equal(await state(game.page), 'line');
-    const value = () => game.page.$eval('#command', (e) => e.value);
-    const sent = (await record(game.page)).echoes.map((l) => l.slice(0, -1)).filter((l) => l !== '');
-    await typeText(game, 'возь');
-    await pressKey(game, 'ArrowUp');
-    assert.equal(await value(), sent.at(-1));
-    await pressKey(game, 'ArrowUp');
-    assert.equal(await value(), sent.at(-2));
-    await pressKey(game, 'ArrowDown');
-    assert.equal(await value(), sent.at(-1));
-    await pressKey(game, 'ArrowDown');
-    assert.equal(await value(), 'возь', 'the line being typed is back');
-    await pressKey(game, 'ArrowDown');
-    assert.equal(await value(), 'возь');
-    await pressKey(game, 'Escape');
-    assert.equal(await value(), '');
+    for (const line of ['help', 'help', 'видишь', '']) {
+      assert.equal(await act(game, () => typeLine(game, line)), 'line');
+    }
+    // An empty line, then Up: the last command.
+    assert.deepEqual(await walkUp(game), ['видишь', 'help', 'иди на север']);
+    assert.equal(await value(game), 'иди на север', 'the walk stops at the first command');
+    noErrors(game);
+    await game.page.close();
+  });
 
+  test('Up and Down walk through the history, the typed line is kept, Escape clears and goes back to the end', async () => {
+    const game = await atPrompt();
+    for (const line of ['help', 'видишь']) {
+      assert.equal(await act(game, () => typeLine(game, line)), 'line');
+    }
+    const steps = [
+      ['type', 'возь', 'возь'],
+      ['ArrowUp', 'видишь'],
+      ['ArrowUp', 'help'],
+      ['ArrowUp', 'help'],
+      ['ArrowDown', 'видишь'],
+      ['ArrowDown', 'возь'],
+      ['ArrowDown', 'возь'],
+      // Up, Up, Escape, Up: Escape went back to the end of the history.
+      ['ArrowUp', 'видишь'],
+      ['ArrowUp', 'help'],
+      ['Escape', ''],
+      ['ArrowUp', 'видишь'],
+      ['ArrowDown', ''],
+    ];
+    for (const [key, arg, after] of steps) {
+      if (key === 'type') await typeText(game, arg);
+      else await pressKey(game, key);
+      assert.equal(await value(game), after ?? arg, `after ${key}`);
+    }
     // A recalled line is sent as it stands, and the game sees only it.
     const before = (await record(game.page)).echoes.length;
-    for (let i = 0; i < sent.length + 3; i++) await pressKey(game, 'ArrowUp');
-    assert.equal(await value(), sent[0], 'the walk stops at the first line');
-    await pressKey(game, 'ArrowDown');
-    const recalled = await value();
-    await act(game, () => pressKey(game, 'Enter'));
-    assert.deepEqual((await record(game.page)).echoes.slice(before), [recalled + '\n']);
+    await pressKey(game, 'ArrowUp');
+    await pressKey(game, 'ArrowUp');
+    assert.equal(await act(game, () => pressKey(game, 'Enter')), 'line');
+    assert.deepEqual((await record(game.page)).echoes.slice(before), ['help\n']);
+    noErrors(game);
+    await game.page.close();
+  });
+
+  test('Up at a fight letter recalls nothing', async () => {
+    const game = await atPrompt();
+    assert.equal(await act(game, () => typeLine(game, 'иди на север')), 'key');
+    assert.equal(await act(game, () => pressKey(game, 'Enter')), 'line');
+    assert.ok((await viewText(game.page)).endsWith('в) Сменить оружие\n'), 'at the fight menu');
+    await pressKey(game, 'ArrowUp');
+    assert.equal(await value(game), '');
+    await typeText(game, 'а');
+    await pressKey(game, 'ArrowUp');
+    assert.equal(await value(game), 'а');
     noErrors(game);
     await game.page.close();
   });
@@ -495,14 +542,10 @@ describe('command history', () => {
     assert.equal(await act(game, () => typeLine(game, 'выход')), 'ended');
     assert.equal(await act(game, () => game.page.click('#restart')), 'key');
     await play(game, inputLines(['opening.in']));
-    const before = await game.page.$eval('#command', (e) => e.value);
     await pressKey(game, 'ArrowUp');
-    const after = await game.page.$eval('#command', (e) => e.value);
-    // Only the fight's "а" lines of this game are there, not the old "выход".
-    assert.equal(before, '');
-    assert.equal(after, 'а');
-    await pressKey(game, 'ArrowUp');
-    assert.equal(await game.page.$eval('#command', (e) => e.value), 'а');
+    assert.equal(await value(game), '', 'no "выход" of the old game');
+    assert.equal(await act(game, () => typeLine(game, 'help')), 'line');
+    assert.deepEqual(await walkUp(game), ['help']);
     noErrors(game);
     await game.page.close();
   });
@@ -529,21 +572,43 @@ describe('leaving the page', () => {
 });
 
 describe('a screen reader', () => {
-  test('hears the room and the fight, not the map, which has a label', async () => {
+  test('hears the room and the fight once, without the arrow; the map is a named picture with hidden walls', async () => {
     const game = await atPrompt();
+    // Text read out: not hidden from assistive technology.
+    const readOut = () => game.page.evaluate(() => {
+      const walk = document.createTreeWalker(document.getElementById('screen'), NodeFilter.SHOW_TEXT);
+      const shown = [];
+      while (walk.nextNode()) {
+        if (!walk.currentNode.parentElement.closest('[aria-hidden="true"]')) shown.push(walk.currentNode.data);
+      }
+      return shown.join('');
+    });
+    const atPromptRead = await readOut();
+    assert.ok(atPromptRead.endsWith('Введи команду (help для справки) '), 'the prompt is read without its arrow');
+    assert.doesNotMatch(atPromptRead, /------>/);
+    const arrows = await game.page.$$eval('#output .arrow', (all) => all.map((e) => [e.getAttribute('aria-hidden'), e.textContent]));
+    assert.ok(arrows.length > 0 && arrows.every(([h, t]) => h === 'true' && t === '------>'), JSON.stringify(arrows));
     assert.equal(await act(game, () => typeLine(game, 'иди на север')), 'key');
-    const said = await game.page.$eval('#announcer', (e) => e.textContent);
-    assert.doesNotMatch(said, /\+---|\|/, 'no map line in the live region');
+    // The one live region is the screen, which is also what browse mode reads.
+    const live = await game.page.$$eval('[aria-live]', (all) => all.map((e) => e.id));
+    assert.deepEqual(live, ['screen']);
+    const said = await game.page.$eval('#screen', (e) => e.innerText);
     for (const line of ['Текущее здоровье: 60', 'Коридор.', 'Воздух здесь гуляет по стенам', 'Тебя замечает обходящий коридор охранник.', KEY_NOTICE]) {
-      assert.ok(said.includes(line), `the live region says ${line}`);
+      assert.ok(said.includes(line), `the screen says ${line}`);
     }
-    // The map is still on the screen, as one picture with a name.
-    assert.ok((await viewText(game.page)).includes('+------------__-------  ---+---  ---+'));
-    const map = await game.page.$eval('#output .map', (e) => ({ role: e.getAttribute('role'), label: e.getAttribute('aria-label') }));
+    // The map: one picture named after the room, every wall of it hidden;
+    // the prompt's arrows hidden, and nothing else.
+    const map = await game.page.$eval('#output .map', (e) => ({
+      role: e.getAttribute('role'), label: e.getAttribute('aria-label'), walls: e.textContent,
+    }));
     assert.equal(map.role, 'img');
     assert.match(map.label, /Коридор\./);
+    assert.ok(map.walls.includes('+------------__-------  ---+---  ---+'), 'the walls are drawn');
+    const read = await readOut();
+    assert.doesNotMatch(read, /\+---|\|/, 'no wall is read out');
+    assert.ok(read.includes('Тебя замечает обходящий коридор охранник.'));
     if (engine === 'chromium') {
-      // What Chromium gives assistive technology.
+      // What Chromium gives assistive technology: each text once.
       const tree = await game.page.accessibility.snapshot({ interestingOnly: false });
       const nodes = [];
       const walk = (n) => { nodes.push(n); (n.children ?? []).forEach(walk); };
@@ -551,13 +616,40 @@ describe('a screen reader', () => {
       const images = nodes.filter((n) => n.role === 'image' || n.role === 'img');
       assert.equal(images.length, 1, `one picture: ${JSON.stringify(images)}`);
       assert.match(images[0].name, /Коридор\./);
-      assert.ok(!nodes.some((n) => /\+---/.test(n.name ?? '')), 'no box drawing reaches the tree');
-      const live = nodes.filter((n) => n.live === 'polite');
-      assert.ok(live.length >= 1, 'the live region is in the tree');
+      assert.ok(!nodes.some((n) => /\+---|------>/.test(n.name ?? '')), 'no box drawing and no arrow reaches the tree');
+      const texts = nodes.filter((n) => n.role === 'StaticText' && (n.name ?? '').includes('Тебя замечает обходящий коридор охранник.'));
+      assert.equal(texts.length, 1, `the guard is heard once: ${JSON.stringify(texts)}`);
     }
     noErrors(game);
     await game.page.close();
   });
+
+  // axe-core's checks, in the states a player meets, on a desktop and a phone.
+  for (const [size, viewport] of [['desktop', undefined], ['390 px', phone]]) {
+    test(`axe finds nothing at a key wait, in a fight, at the prompt and at the end (${size})`, async () => {
+      const game = await newGame(viewport);
+      const findings = {};
+      const check = async (where) => {
+        await game.page.addScriptTag({ url: server.url + 'test-tools/axe.min.js' });
+        findings[where] = await game.page.evaluate(async () => {
+          const result = await window.axe.run(document);
+          return result.violations.map((v) => `${v.id} (${v.impact}): ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+        });
+      };
+      assert.equal(await state(game.page), 'key');
+      await check('key wait');
+      assert.equal(await act(game, () => pressKey(game, 'Enter')), 'line');
+      await check('fight');
+      await play(game, inputLines(['opening.in']));
+      assert.equal(await state(game.page), 'line');
+      await check('prompt');
+      assert.equal(await act(game, () => typeLine(game, 'выход')), 'ended');
+      await check('end');
+      assert.deepEqual(findings, { 'key wait': [], fight: [], prompt: [], end: [] });
+      noErrors(game);
+      await game.page.close();
+    });
+  }
 });
 
 describe('sizes', () => {
@@ -635,7 +727,6 @@ describe('the end of a game', () => {
     await play(game, inputLines(['opening.in', 'death.in']));
     assert.equal(await state(game.page), 'ended');
     assert.equal(await game.page.$eval('#ended-text', (e) => e.textContent), 'Игра окончена.');
-    assert.match(await game.page.$eval('#announcer', (e) => e.textContent), /Игра окончена\.$/);
     assert.ok(await game.page.$eval('#restart', (e) => e === document.activeElement), 'the new-game button has the focus');
 
     // A fresh game: the same fight as the first, from the same random rolls.

@@ -24,6 +24,8 @@ window.TyurmaMap = (function () {
     picture.append(walls);
     frame.append(picture);
     picture.addEventListener('scroll', () => markEdges(picture), { passive: true });
+    // A new font size, zoom or screen width moves the marker.
+    new ResizeObserver(() => reveal(picture)).observe(picture);
     return { frame, picture, walls };
   }
 

@@ -4,12 +4,14 @@
 // (tests/e2e/cases).
 
 import assert from 'node:assert/strict';
-import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { cpSync, existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { createServer as createTcpServer } from 'node:net';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  CLEAR, KEY_NOTICE, PROMPT, act, artifactDir, pageDir, asSeen, burst, caseFile, engine, gameCases,
+  CLEAR, KEY_NOTICE, PROMPT, act, artifactDir, downloadDir, pageDir, asSeen, burst, caseFile, engine, gameCases,
   inputLines, inputWithoutKey, lastScreen, launch, openGame, paste, play, pressKey, pressableModifiers,
   record, screenshotInk, serve, state, textBoxes, typeLine, typeText, untilFirstKeyWait, viewText,
 } from './support.mjs';
@@ -576,7 +578,7 @@ describe('a screen reader', () => {
     const game = await atPrompt();
     // Text read out: not hidden from assistive technology.
     const readOut = () => game.page.evaluate(() => {
-      const walk = document.createTreeWalker(document.getElementById('screen'), NodeFilter.SHOW_TEXT);
+      const walk = document.createTreeWalker(document.getElementById('output'), NodeFilter.SHOW_TEXT);
       const shown = [];
       while (walk.nextNode()) {
         if (!walk.currentNode.parentElement.closest('[aria-hidden="true"]')) shown.push(walk.currentNode.data);
@@ -702,22 +704,80 @@ describe('sizes', () => {
   });
 });
 
-describe('offline', () => {
-  test('once opened, the page starts again with the network gone', async () => {
-    const own = await serve();
+describe('offline and stalled', () => {
+  // Opens the page once from a server of its own and waits until the
+  // service worker keeps it and controls the page.
+  async function visitOnce(dir) {
+    const own = await serve(dir);
     const page = await browser.newPage();
     await page.goto(own.url);
     assert.equal(await state(page), 'key');
     await page.evaluate(async () => { await navigator.serviceWorker.ready; });
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 10000 });
-    await own.close();
-    if (engine === 'chromium') await page.setOfflineMode(true);
     // Leaving the running game asks first; the player says yes.
     page.on('dialog', (d) => d.accept());
+    return { own, page };
+  }
+
+  // A server that takes connections on the page's port and never answers.
+  async function stall(port) {
+    const sockets = new Set();
+    const server = createTcpServer((socket) => { sockets.add(socket); socket.on('error', () => {}); });
+    await new Promise((ok) => server.listen(port, '127.0.0.1', ok));
+    return () => new Promise((ok) => {
+      for (const socket of sockets) socket.destroy();
+      server.close(ok);
+    });
+  }
+
+  test('once opened, the page starts again with the network gone', async () => {
+    const { own, page } = await visitOnce();
+    await own.close();
+    if (engine === 'chromium') await page.setOfflineMode(true);
     await page.reload();
     assert.equal(await state(page), 'key');
     assert.equal(await viewText(page), lastScreen(untilFirstKeyWait(opening)));
     await page.close();
+  });
+
+  test('once opened, the page starts within a few seconds from a server that never answers', async () => {
+    const { own, page } = await visitOnce();
+    const port = own.port;
+    await own.close();
+    const unstall = await stall(port);
+    const start = Date.now();
+    await page.reload({ waitUntil: 'domcontentloaded', timeout: 20000 });
+    assert.equal(await state(page), 'key');
+    const took = Date.now() - start;
+    console.log(`# a stalled server: the first key wait after ${took} ms`);
+    assert.ok(took < 10000, `the game started after ${took} ms`);
+    assert.equal(await viewText(page), lastScreen(untilFirstKeyWait(opening)));
+    await page.close();
+    await unstall();
+  });
+
+  test('a new version of a served file is taken on the next online load, and kept', async () => {
+    const dir = mkdtempSync(join(tmpdir(), 'tyurma-page-'));
+    cpSync(pageDir, dir, { recursive: true });
+    const { own, page } = await visitOnce(dir);
+    const index = join(dir, 'index.html');
+    writeFileSync(index, readFileSync(index, 'utf8').replace('<title>Тюрьма', '<title>Тюрьма 2'));
+    writeFileSync(join(dir, 'map.js'), readFileSync(join(dir, 'map.js'), 'utf8') + '\nwindow.tyurmaVersion = 2;\n');
+    await page.reload();
+    assert.equal(await state(page), 'key');
+    const version = () => page.evaluate(() => [document.title.startsWith('Тюрьма 2'), window.tyurmaVersion === 2]);
+    assert.deepEqual(await version(), [true, true], 'the new files on the first online load');
+    // The new files replaced the kept copy, together.
+    await settle(null, 500);
+    const port = own.port;
+    await own.close();
+    const unstall = await stall(port);
+    await page.reload({ waitUntil: 'domcontentloaded', timeout: 20000 });
+    assert.equal(await state(page), 'key');
+    assert.deepEqual(await version(), [true, true], 'the kept copy is the new version');
+    await page.close();
+    await unstall();
+    rmSync(dir, { recursive: true, force: true });
   });
 });
 
@@ -775,5 +835,300 @@ describe('the end of a game', () => {
     assert.ok(await page.$eval('#restart', (e) => e === document.activeElement), 'the new-game button has the focus');
     await page.close();
     await own.close();
+  });
+});
+
+describe('keys that are not a key press', () => {
+  test('Tab and Shift+Tab at a key wait move the focus and do not end it; the focus shows', async () => {
+    const game = await newGame();
+    assert.equal(await state(game.page), 'key');
+    const focus = () => game.page.evaluate(() => {
+      const e = document.activeElement;
+      return { id: e.id || e.className, outline: getComputedStyle(e).outlineStyle };
+    });
+    assert.deepEqual(await focus(), { id: 'command', outline: 'solid' }, 'a ring shows the input has the focus');
+    await pressKey(game, 'Tab');
+    await settle(game);
+    assert.equal((await focus()).id, 'save');
+    await pressKey(game, 'ShiftTab');
+    await pressKey(game, 'ShiftTab');
+    await settle(game);
+    assert.equal((await focus()).id, 'map', 'the map takes the focus');
+    assert.equal(await state(game.page), 'key');
+    assert.equal((await record(game.page)).text.split(KEY_NOTICE).length, 2, 'still at the first wait');
+    noErrors(game);
+    await game.page.close();
+  });
+
+  test('F1, F5 and F12 at a key wait do not end it', async () => {
+    const game = await newGame();
+    assert.equal(await state(game.page), 'key');
+    game.page.on('dialog', (d) => d.dismiss());
+    for (const key of ['F1', 'F5', 'F12']) {
+      await pressKey(game, key);
+      await settle(game);
+      assert.equal(await state(game.page), 'key', `${key} is no key press`);
+    }
+    assert.equal((await record(game.page)).text, asSeen(untilFirstKeyWait(opening)));
+    await game.page.close();
+  });
+});
+
+describe('a paste', () => {
+  test('at the patrol fight\'s key wait answers it, and every character goes to the lines', async () => {
+    const game = await atPrompt();
+    assert.equal(await act(game, () => typeLine(game, 'иди на север')), 'key');
+    const before = (await record(game.page)).echoes.length;
+    await paste(game, 'в\n1\n');
+    await game.page.waitForFunction((n) => window.tyurmaRecord.echoes.length >= n + 2, { timeout: 5000 }, before);
+    await settle(game);
+    const seen = await record(game.page);
+    assert.deepEqual(seen.echoes.slice(before), ['в\n', '1\n'], 'the fight menu got "в", the weapon question "1"');
+    assert.ok(asSeen(opening + caseFile('patrol.out')).startsWith(seen.text), 'the game follows the console run');
+    noErrors(game);
+    await game.page.close();
+  });
+
+  test('at a key wait leaves the next key wait to a real key press', async () => {
+    const game = await newGame();
+    assert.equal(await state(game.page), 'key');
+    await paste(game, 'а\nа');
+    await game.page.waitForFunction((n) => document.body.dataset.state === 'key' &&
+      window.tyurmaRecord.echoes.length === 1, { timeout: 5000 });
+    await settle(game, 300);
+    assert.equal(await state(game.page), 'key', 'the pasted "а" left over is no press');
+    assert.equal((await record(game.page)).text, afterFirstAttack);
+    assert.equal(await act(game, () => pressKey(game, 'x')), 'line');
+    assert.equal(await game.page.$eval('#command', (e) => e.value), 'а', 'the rest of the paste is typed');
+    noErrors(game);
+    await game.page.close();
+  });
+
+  test('of one line at a key wait is the browser\'s own, answers the wait and is typed', async () => {
+    const game = await newGame();
+    assert.equal(await state(game.page), 'key');
+    await game.page.evaluate(() => {
+      window.pastesCancelled = 0;
+      window.addEventListener('paste', (e) => setTimeout(() => { if (e.defaultPrevented) window.pastesCancelled++; }), true);
+    });
+    assert.equal(await act(game, () => paste(game, 'а')), 'line');
+    await settle(game);
+    assert.equal(await game.page.$eval('#command', (e) => e.value), 'а');
+    assert.equal(await game.page.evaluate(() => window.pastesCancelled), 0);
+    noErrors(game);
+    await game.page.close();
+  });
+
+  test('is not cancelled where the input can take it: a paste event without text at every wait', async () => {
+    const game = await newGame();
+    const prevented = [];
+    const probe = async (where) => {
+      const cancelled = await game.page.$eval('#command', (e) => {
+        const event = new ClipboardEvent('paste', { bubbles: true, cancelable: true, clipboardData: new DataTransfer() });
+        e.dispatchEvent(event);
+        return event.defaultPrevented;
+      });
+      if (cancelled) prevented.push(where);
+    };
+    assert.equal(await state(game.page), 'key');
+    await probe('key wait');
+    assert.equal(await act(game, () => pressKey(game, 'Enter')), 'line');
+    await probe('fight');
+    await play(game, inputLines(['opening.in']));
+    await probe('prompt');
+    assert.deepEqual(prevented, []);
+    await game.page.close();
+  });
+});
+
+// Where the marker stands against the map's visible box, and the edge marks.
+function mapView(game) {
+  return game.page.evaluate(() => {
+    const picture = document.querySelector('#output .map');
+    if (!picture) return null;
+    const text = picture.textContent;
+    const at = text.indexOf('ТЫ ЗДЕСЬ');
+    let marker = null;
+    if (at >= 0) {
+      const walk = document.createTreeWalker(picture, NodeFilter.SHOW_TEXT);
+      let seen = 0;
+      const range = document.createRange();
+      while (walk.nextNode()) {
+        const n = walk.currentNode;
+        if (seen + n.data.length > at && !marker) range.setStart(n, at - seen);
+        if (seen + n.data.length >= at + 8) {
+          range.setEnd(n, at + 8 - seen);
+          marker = range.getBoundingClientRect().toJSON();
+          break;
+        }
+        seen += n.data.length;
+      }
+    }
+    const box = picture.getBoundingClientRect();
+    const frame = picture.parentElement.classList;
+    return {
+      left: box.left, right: box.left + picture.clientWidth, marker,
+      scroll: picture.scrollLeft, most: picture.scrollWidth - picture.clientWidth,
+      cutStart: frame.contains('cut-start'), cutEnd: frame.contains('cut-end'),
+      label: picture.getAttribute('aria-label'),
+      // Where the marker stands in the picture: its line and column.
+      place: at < 0 ? null : `${text.slice(0, at).split('\n').length}:${at - text.lastIndexOf('\n', at)}`,
+    };
+  });
+}
+
+describe('the map on a narrow screen', () => {
+  const sizes = [
+    ['390 px', phone, false],
+    ['320 px', { width: 320, height: 640, deviceScaleFactor: 2, isMobile: true, hasTouch: true }, false],
+    ['390 px with a 24 px font', phone, true],
+  ];
+  for (const [size, viewport, bigFont] of sizes) {
+    test(`shows the marker in every room of the walkthrough, and marks where it is cut (${size})`, async () => {
+      const game = await newGame(viewport);
+      // The browser's font size setting, as the page sees it.
+      if (bigFont) await game.page.evaluate(() => { document.documentElement.style.fontSize = '24px'; });
+      const rooms = new Map();
+      let cut = 0;
+      const check = async () => {
+        const view = await mapView(game);
+        if (view === null || view.marker === null) return;
+        const where = `${view.label} at scroll ${view.scroll}: ${JSON.stringify(view)}`;
+        assert.ok(view.marker.left >= view.left - 0.5 && view.marker.right <= view.right + 0.5, `the marker is in view in ${where}`);
+        assert.equal(view.cutStart, view.scroll > 0, `the start mark in ${where}`);
+        assert.equal(view.cutEnd, view.scroll < view.most - 1, `the end mark in ${where}`);
+        if (view.most > 0) cut++;
+        const room = `${view.label} ${view.place}`;
+        if (!rooms.has(room)) {
+          rooms.set(room, view);
+          const name = `map-${size.replaceAll(' ', '-')}-${rooms.size}-${engine}.png`;
+          writeFileSync(join(artifactDir, name), await game.page.screenshot());
+        }
+      };
+      const end = await play(game, inputLines(cases.get('walkthrough').inputs), undefined, Infinity, check);
+      assert.equal(end.state, 'ended');
+      console.log(`# ${size}: ${rooms.size} places on the map`);
+      assert.ok(rooms.size >= 10, `rooms seen: ${[...rooms.keys()].join('; ')}`);
+      assert.ok(cut > 0, 'somewhere the map is cut');
+      noErrors(game);
+      await game.page.close();
+    });
+  }
+
+  test('scrolls with the keyboard while it has the focus, and none of its keys is a key press', async () => {
+    const game = await newGame({ width: 320, height: 640, isMobile: true, hasTouch: true });
+    assert.equal(await state(game.page), 'key');
+    await pressKey(game, 'ShiftTab');
+    assert.equal(await game.page.evaluate(() => document.activeElement.className), 'map');
+    assert.equal(await game.page.$eval('#output .map', (e) => getComputedStyle(e).outlineStyle), 'solid', 'the focus shows');
+    const start = await mapView(game);
+    assert.ok(start.most > 0, 'the map is cut at 320 px');
+    const steps = [
+      ['End', (v) => v.scroll === start.most && v.cutStart && !v.cutEnd],
+      ['Home', (v) => v.scroll === 0 && !v.cutStart && v.cutEnd],
+      ['ArrowRight', (v) => v.scroll > 0],
+      ['ArrowLeft', (v) => v.scroll === 0],
+      ['ArrowDown', (v) => v.scroll > 0],
+      ['ArrowUp', (v) => v.scroll === 0],
+      ['PageDown', (v) => v.scroll > 0],
+      ['PageUp', (v) => v.scroll === 0],
+    ];
+    for (const [key, ok] of steps) {
+      await pressKey(game, key);
+      await settle(game, 50);
+      const view = await mapView(game);
+      assert.ok(ok(view), `after ${key}: ${JSON.stringify(view)}`);
+      assert.equal(await state(game.page), 'key', `${key} is no key press`);
+    }
+    assert.equal((await record(game.page)).text.split(KEY_NOTICE).length, 2, 'still at the first wait');
+    // Any other key is the wait's press.
+    assert.equal(await act(game, () => pressKey(game, 'а')), 'line');
+    noErrors(game);
+    await game.page.close();
+  });
+});
+
+describe('the prompt in view', () => {
+  const views = [
+    ['200 % zoom', { width: 512, height: 384, deviceScaleFactor: 2 }, 1],
+    ['a phone held sideways', { width: 844, height: 390, deviceScaleFactor: 2, isMobile: true, hasTouch: true }, 1],
+    ['CSS zoom 2', { width: 1024, height: 768 }, 2],
+    ['the on-screen keyboard open', { width: 390, height: 400, deviceScaleFactor: 2, isMobile: true, hasTouch: true }, 1],
+  ];
+  for (const [name, viewport, zoom] of views) {
+    test(`keeps its padding below it (${name}), and the arrow is whole`, async () => {
+      const game = await newGame(viewport);
+      if (zoom !== 1) await game.page.evaluate((z) => { document.documentElement.style.zoom = String(z); }, zoom);
+      await play(game, inputLines(['opening.in']));
+      for (const line of ['help', 'видишь']) await act(game, () => typeLine(game, line));
+      const where = await game.page.evaluate(() => {
+        const input = document.getElementById('command').getBoundingClientRect();
+        const screen = document.getElementById('screen');
+        const zoom = parseFloat(getComputedStyle(document.documentElement).zoom) || 1;
+        const arrow = [...document.querySelectorAll('#output .arrow')].at(-1);
+        return {
+          top: input.top, bottom: input.bottom, height: window.innerHeight,
+          padding: parseFloat(getComputedStyle(screen).paddingBottom) * (zoom === 1 ? 1 : zoom),
+          arrowLines: new Set([...arrow.getClientRects()].map((r) => Math.round(r.top))).size,
+        };
+      });
+      assert.ok(where.top >= 0 && where.bottom + where.padding <= where.height + 1, `the input and the padding are in view: ${JSON.stringify(where)}`);
+      assert.equal(where.arrowLines, 1, 'the arrow is on one line');
+      writeFileSync(join(artifactDir, `prompt-${name.replaceAll(' ', '-')}-${engine}.png`), await game.page.screenshot());
+      noErrors(game);
+      await game.page.close();
+    });
+  }
+});
+
+describe('saving the text', () => {
+  test('"Сохранить текст" saves every screen so far with the typed lines, from the keyboard, at a key wait', async () => {
+    const game = await newGame();
+    if (game.cdp) {
+      await game.cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloadDir });
+    }
+    await play(game, inputLines(['opening.in']));
+    assert.equal(await act(game, () => typeLine(game, 'иди на север')), 'key');
+    assert.equal(await game.page.$eval('#save', (e) => e.textContent), 'Сохранить текст');
+    const name = (await game.page.evaluate(() => {
+      const d = new Date();
+      return [d.getFullYear(), d.getMonth() + 1, d.getDate()].map((n) => String(n).padStart(2, '0')).join('-');
+    }));
+    const file = join(downloadDir, `tyurma-${name}.txt`);
+    rmSync(file, { force: true });
+    // Tab to the control and press Enter: the wait is not ended by it.
+    await pressKey(game, 'Tab');
+    assert.equal(await game.page.evaluate(() => document.activeElement.id), 'save');
+    await pressKey(game, 'Enter');
+    const deadline = Date.now() + 10000;
+    while (!existsSync(file) && Date.now() < deadline) await settle(game, 100);
+    await settle(game, 300);
+    assert.ok(existsSync(file), `saved as ${file}: ${readdirSync(downloadDir)}`);
+    const seen = await record(game.page);
+    const screens = asSeen(seen.withEchoes).replaceAll(CLEAR, '\f');
+    assert.equal(readFileSync(file, 'utf8'), screens);
+    assert.ok(screens.includes('иди на север\n') && screens.split('\f').length > 3, 'screens and typed lines');
+    assert.equal(await state(game.page), 'key', 'saving is no key press');
+    assert.equal(await game.page.evaluate(() => localStorage.length + sessionStorage.length), 0, 'nothing stored');
+    noErrors(game);
+    await game.page.close();
+  });
+});
+
+describe('the content security policy', () => {
+  test('refuses a script added inline to the page', async () => {
+    const game = await newGame();
+    assert.equal(await state(game.page), 'key');
+    const refused = await game.page.evaluate(() => new Promise((resolve) => {
+      document.addEventListener('securitypolicyviolation', (e) => resolve(e.effectiveDirective), { once: true });
+      const script = document.createElement('script');
+      script.textContent = 'window.inlineRan = true;';
+      document.body.append(script);
+      setTimeout(() => resolve(null), 2000);
+    }));
+    assert.match(String(refused), /^script-src/);
+    assert.equal(await game.page.evaluate(() => window.inlineRan), undefined);
+    assert.ok(game.errors.some((e) => /content security policy/.test(e)), 'the refusal is reported');
+    await game.page.close();
   });
 });

@@ -85,6 +85,8 @@
         if (game !== current) return;
         if (current.transcript !== '' && !current.transcript.endsWith('\f')) current.transcript += '\f';
         output.replaceChildren();
+        // A new screen is read from its top, as a console shows it.
+        document.scrollingElement.scrollTop = 0;
         current.atTop = true;
         current.map = null;
         current.mapLine = '';

@@ -740,11 +740,12 @@ describe('offline and stalled', () => {
     await page.close();
   });
 
-  test('once opened, the page starts within a few seconds from a server that never answers', async () => {
+  test('once opened, the page starts within a few seconds from a server that never answers', async (t) => {
     const { own, page } = await visitOnce();
     const port = own.port;
     await own.close();
     const unstall = await stall(port);
+    t.after(unstall);
     const start = Date.now();
     await page.reload({ waitUntil: 'domcontentloaded', timeout: 20000 });
     assert.equal(await state(page), 'key');
@@ -753,11 +754,11 @@ describe('offline and stalled', () => {
     assert.ok(took < 10000, `the game started after ${took} ms`);
     assert.equal(await viewText(page), lastScreen(untilFirstKeyWait(opening)));
     await page.close();
-    await unstall();
   });
 
-  test('a new version of a served file is taken on the next online load, and kept', async () => {
+  test('a new version of a served file is taken on the next online load, and kept', async (t) => {
     const dir = mkdtempSync(join(tmpdir(), 'tyurma-page-'));
+    t.after(() => rmSync(dir, { recursive: true, force: true }));
     cpSync(pageDir, dir, { recursive: true });
     const { own, page } = await visitOnce(dir);
     const index = join(dir, 'index.html');
@@ -771,13 +772,34 @@ describe('offline and stalled', () => {
     await settle(null, 500);
     const port = own.port;
     await own.close();
-    const unstall = await stall(port);
+    t.after(await stall(port));
     await page.reload({ waitUntil: 'domcontentloaded', timeout: 20000 });
     assert.equal(await state(page), 'key');
     assert.deepEqual(await version(), [true, true], 'the kept copy is the new version');
     await page.close();
-    await unstall();
-    rmSync(dir, { recursive: true, force: true });
+  });
+
+  test('a load cut short by a stalled file leaves the kept copy whole, of the version before', async (t) => {
+    const dir = mkdtempSync(join(tmpdir(), 'tyurma-page-'));
+    t.after(() => rmSync(dir, { recursive: true, force: true }));
+    cpSync(pageDir, dir, { recursive: true });
+    const { own, page } = await visitOnce(dir);
+    const index = join(dir, 'index.html');
+    writeFileSync(index, readFileSync(index, 'utf8').replace('<title>Тюрьма', '<title>Тюрьма 2'));
+    writeFileSync(join(dir, 'map.js'), readFileSync(join(dir, 'map.js'), 'utf8') + '\nwindow.tyurmaVersion = 2;\n');
+    // The new page and its scripts come, the module never does.
+    own.stalled.add('/tyurma.wasm');
+    await page.reload({ waitUntil: 'domcontentloaded' });
+    await page.waitForFunction(() => window.tyurmaVersion === 2, { timeout: 10000 });
+    await settle(null, 500);
+    const port = own.port;
+    await own.close();
+    t.after(await stall(port));
+    await page.reload({ waitUntil: 'domcontentloaded', timeout: 20000 });
+    assert.equal(await state(page), 'key');
+    const version = await page.evaluate(() => [document.title.startsWith('Тюрьма 2'), window.tyurmaVersion === 2]);
+    assert.deepEqual(version, [false, false], 'every file of the kept copy is of the old version');
+    await page.close();
   });
 });
 

@@ -38,10 +38,13 @@ const tools = {
 };
 
 // A plain static file server, as any host of the published folder would be.
-// Closing it takes the network away: the open connections end too.
+// Closing it takes the network away: the open connections end too. A path
+// put in `stalled` is taken and never answered.
 export async function serve(dir = pageDir, port = 0) {
+  const stalled = new Set();
   const server = createServer((req, res) => {
     const path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    if (stalled.has(path)) return;
     if (tools[path]) {
       res.writeHead(200, { 'Content-Type': types['.js'] }).end(readFileSync(tools[path]));
       return;
@@ -58,6 +61,7 @@ export async function serve(dir = pageDir, port = 0) {
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
     port: server.address().port,
+    stalled,
     close: () => new Promise((ok) => {
       server.close(ok);
       server.closeAllConnections();

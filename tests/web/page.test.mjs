@@ -707,9 +707,11 @@ describe('sizes', () => {
 describe('offline and stalled', () => {
   // Opens the page once from a server of its own and waits until the
   // service worker keeps it and controls the page.
-  async function visitOnce(dir) {
+  async function visitOnce(t, dir) {
     const own = await serve(dir);
+    t.after(() => own.close());
     const page = await browser.newPage();
+    t.after(() => page.close().catch(() => {}));
     await page.goto(own.url);
     assert.equal(await state(page), 'key');
     await page.evaluate(async () => { await navigator.serviceWorker.ready; });
@@ -730,8 +732,8 @@ describe('offline and stalled', () => {
     });
   }
 
-  test('once opened, the page starts again with the network gone', async () => {
-    const { own, page } = await visitOnce();
+  test('once opened, the page starts again with the network gone', async (t) => {
+    const { own, page } = await visitOnce(t);
     await own.close();
     if (engine === 'chromium') await page.setOfflineMode(true);
     await page.reload();
@@ -741,7 +743,7 @@ describe('offline and stalled', () => {
   });
 
   test('once opened, the page starts within a few seconds from a server that never answers', async (t) => {
-    const { own, page } = await visitOnce();
+    const { own, page } = await visitOnce(t);
     const port = own.port;
     await own.close();
     const unstall = await stall(port);
@@ -760,7 +762,7 @@ describe('offline and stalled', () => {
     const dir = mkdtempSync(join(tmpdir(), 'tyurma-page-'));
     t.after(() => rmSync(dir, { recursive: true, force: true }));
     cpSync(pageDir, dir, { recursive: true });
-    const { own, page } = await visitOnce(dir);
+    const { own, page } = await visitOnce(t, dir);
     const index = join(dir, 'index.html');
     writeFileSync(index, readFileSync(index, 'utf8').replace('<title>Тюрьма', '<title>Тюрьма 2'));
     writeFileSync(join(dir, 'map.js'), readFileSync(join(dir, 'map.js'), 'utf8') + '\nwindow.tyurmaVersion = 2;\n');
@@ -783,7 +785,7 @@ describe('offline and stalled', () => {
     const dir = mkdtempSync(join(tmpdir(), 'tyurma-page-'));
     t.after(() => rmSync(dir, { recursive: true, force: true }));
     cpSync(pageDir, dir, { recursive: true });
-    const { own, page } = await visitOnce(dir);
+    const { own, page } = await visitOnce(t, dir);
     const index = join(dir, 'index.html');
     writeFileSync(index, readFileSync(index, 'utf8').replace('<title>Тюрьма', '<title>Тюрьма 2'));
     writeFileSync(join(dir, 'map.js'), readFileSync(join(dir, 'map.js'), 'utf8') + '\nwindow.tyurmaVersion = 2;\n');
@@ -827,13 +829,42 @@ describe('the end of a game', () => {
     await game.page.close();
   });
 
-  test('a game that breaks down while it is played says so and offers a new one', async () => {
+  test('a game whose main returns ends as one that ends the program itself', async (t) => {
+    // A stand-in module whose main shows a scene and returns at once.
+    const own = await serve();
+    t.after(() => own.close());
+    const page = await browser.newPage();
+    await page.setRequestInterception(true);
+    page.on('request', (request) => {
+      if (new URL(request.url()).pathname.endsWith('/tyurma.js')) {
+        request.respond({
+          contentType: 'text/javascript',
+          body: `function createTyurma(m) {
+                   m.ccall = () => { m.page.clear(); m.page.write('Камера.\\n'); return Promise.resolve(0); };
+                   return Promise.resolve(m);
+                 }`,
+        });
+      } else {
+        request.continue();
+      }
+    });
+    await page.goto(own.url);
+    assert.equal(await state(page), 'ended');
+    assert.equal(await page.$eval('#output', (e) => e.textContent), 'Камера.\n');
+    assert.equal(await page.$eval('#ended', (e) => e.hidden), false);
+    assert.ok(await page.$eval('#restart', (e) => e === document.activeElement), 'the new-game button has the focus');
+    await page.close();
+    await own.close();
+  });
+
+  test('a game that breaks down while it is played says so and offers a new one', async (t) => {
     // The built module hands its abort over to the page.
     assert.match(readFileSync(join(pageDir, 'tyurma.js'), 'utf8'), /onAbort/);
 
     // A stand-in module that shows a scene, then aborts, as a crashed game
     // would; served afresh, so that no kept copy of the page answers instead.
     const own = await serve();
+    t.after(() => own.close());
     const page = await browser.newPage();
     await page.setRequestInterception(true);
     page.on('request', (request) => {

@@ -66,7 +66,6 @@ void answerOption(Invocation option)
             writeLine(line);
         }
     }
-    endProgram();
 }
 
 }  // namespace tyurma

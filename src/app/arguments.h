@@ -27,7 +27,7 @@ Invocation readArguments(int argc, const char* const argv[]);
 int refuseArguments();
 
 // Writes the usage text (showHelp) or the name and version (showVersion) to
-// standard output and ends the program with status 0. initConsole first.
-[[noreturn]] void answerOption(Invocation option);
+// standard output; the program then ends with status 0. initConsole first.
+void answerOption(Invocation option);
 
 }  // namespace tyurma

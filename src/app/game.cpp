@@ -16,7 +16,6 @@ namespace tyurma {
 void buildWorld(World& world)
 {
     makeFists(world);
-    buildRoster(world);
     buildCast(world);
     buildRooms(world);
     buildItems(world);
@@ -24,20 +23,21 @@ void buildWorld(World& world)
     createPlayer(world, world.startingCell);
 }
 
-void runCommandLoop(World& world)
+GameEnd runCommandLoop(World& world)
 {
-    showScene(world);
-    for (;;) {
+    Progress progress = showScene(world);
+    while (!progress.over()) {
         std::u16string line;
         writeText(u"Введи команду (help для справки)------> ");
         if (!readLine(line)) {
             // Nobody is left to type a command.
             endLine();
-            endProgram();
+            return GameEnd::endOfInput;
         }
         endLine();
-        dispatchCommand(world, line);
+        progress = dispatchCommand(world, line);
     }
+    return *progress.end;
 }
 
 }  // namespace tyurma

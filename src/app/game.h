@@ -1,5 +1,7 @@
 #pragma once
 
+#include "state/ending.h"
+
 namespace tyurma {
 
 struct World;
@@ -9,7 +11,9 @@ struct World;
 void buildWorld(World& world);
 
 // Shows the first scene (which opens with a fight) and then reads and carries
-// out one command line after another until the game ends.
-[[noreturn]] void runCommandLoop(World& world);
+// out one command line after another until the game ends, and says how it
+// ended. Nothing is written or read after that; ending the program is the
+// caller's.
+[[nodiscard]] GameEnd runCommandLoop(World& world);
 
 }  // namespace tyurma

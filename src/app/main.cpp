@@ -1,8 +1,9 @@
 #include "app/arguments.h"
-#include "console/console.h"
 #include "app/game.h"
+#include "console/console.h"
 #include "state/world.h"
 
+// The one place that ends the program: the game only says that it is over.
 int main(int argc, char* argv[])
 {
     const tyurma::Invocation invocation = tyurma::readArguments(argc, argv);
@@ -10,11 +11,14 @@ int main(int argc, char* argv[])
         return tyurma::refuseArguments();
     }
     tyurma::initConsole();
-    if (invocation != tyurma::Invocation::play) {
+    if (invocation == tyurma::Invocation::play) {
+        // The whole game lives here; its objects go with it.
+        tyurma::World world;
+        tyurma::buildWorld(world);
+        // Every ending leaves the same way, with status 0.
+        static_cast<void>(tyurma::runCommandLoop(world));
+    } else {
         tyurma::answerOption(invocation);
     }
-    // The whole game lives here until the process ends.
-    tyurma::World world;
-    tyurma::buildWorld(world);
-    tyurma::runCommandLoop(world);
+    tyurma::endProgram();
 }

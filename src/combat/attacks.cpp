@@ -38,11 +38,16 @@ std::int32_t weaponDamageRoll(RandomSource& random, const Creature& attacker)
     return half + roll(random, half);
 }
 
+// The words of a melee attack around the two names. An instrument, when
+// there is one, stands after the defender's name; the miss names it only
+// when missInstrument says so.
 struct MeleeWords {
     std::u16string_view hitVerb;   // before the defender's name
-    std::u16string_view hitHow;    // between the name and the damage
+    std::u16string_view hitHow;    // between the name (or the instrument) and the damage
     std::u16string_view missVerb;  // before the defender's name
-    std::u16string_view missRest;  // after it
+    std::u16string_view missRest;  // after it (or after the instrument)
+    std::u16string_view instrument = {};
+    bool missInstrument = false;
 };
 
 // Both rolls are made before anything is said; a miss throws the damage
@@ -53,6 +58,11 @@ void strike(Creature& attacker, Creature& defender, bool hit, std::int32_t damag
     writeText(attacker.name);
     writeText(hit ? words.hitVerb : words.missVerb);
     writeText(defender.name);
+    writeText(u"а");
+    if (!words.instrument.empty() && (hit || words.missInstrument)) {
+        writeText(u" ");
+        writeText(words.instrument);
+    }
     if (hit) {
         writeText(words.hitHow);
         writeNumber(damage);
@@ -78,15 +88,15 @@ void weaponStrike(RandomSource& random, Creature& attacker, Creature& defender, 
 void biteAttack(RandomSource& random, Creature& attacker, Creature& defender)
 {
     weaponStrike(random, attacker, defender,
-                 {u" кусает ", u"а и наносит ему ", u" пытается укусить ",
-                  u"а, но тот отбрасывает его от себя."});
+                 {u" кусает ", u" и наносит ему ", u" пытается укусить ",
+                  u", но тот отбрасывает его от себя."});
 }
 
 void punchAttack(RandomSource& random, Creature& attacker, Creature& defender)
 {
     weaponStrike(random, attacker, defender,
-                 {u" бьёт ", u"а кулаком и наносит ему ", u" пытается ударить ",
-                  u"а, но тот блокирует удар."});
+                 {u" бьёт ", u" и наносит ему ", u" пытается ударить ", u", но тот блокирует удар.",
+                  attacker.currentWeapon->instrumental, false});
 }
 
 void kickAttack(RandomSource& random, Creature& attacker, Creature& defender)
@@ -95,15 +105,15 @@ void kickAttack(RandomSource& random, Creature& attacker, Creature& defender)
     const bool hit = meleeHitRoll(random, attacker, defender);
     const std::int32_t damage = 2 + roll(random, 2);
     strike(attacker, defender, hit, damage,
-           {u" бьёт ", u"а ногой и наносит ему ", u" пытается ударить ",
-            u"а ногой, но тот блокирует удар."});
+           {u" бьёт ", u" и наносит ему ", u" пытается ударить ", u", но тот блокирует удар.",
+            u"ногой", true});
 }
 
-void shivAttack(RandomSource& random, Creature& attacker, Creature& defender)
+void bladeAttack(RandomSource& random, Creature& attacker, Creature& defender)
 {
     weaponStrike(random, attacker, defender,
-                 {u" бьёт ", u"а заточкой и наносит ему ", u" пытается ударить ",
-                  u"а заточкой, но тот блокирует удар."});
+                 {u" бьёт ", u" и наносит ему ", u" пытается ударить ", u", но тот блокирует удар.",
+                  attacker.currentWeapon->instrumental, true});
 }
 
 void firearmAttack(RandomSource& random, Creature& attacker, Creature& defender)

@@ -10,11 +10,13 @@ struct RandomSource;
 int nextRandom(RandomSource& random);
 
 // Each routine draws exactly twice (hit roll, then damage roll, even on a
-// miss), writes one line, and on a hit lowers the defender's health.
+// miss), writes one line, and on a hit lowers the defender's health. A
+// punch names the weapon in hand (by its instrumental) when it hits, a
+// blade also when it misses; a bite names none.
 void biteAttack(RandomSource& random, Creature& attacker, Creature& defender);
 void punchAttack(RandomSource& random, Creature& attacker, Creature& defender);
 void kickAttack(RandomSource& random, Creature& attacker, Creature& defender);  // belongs to no weapon
-void shivAttack(RandomSource& random, Creature& attacker, Creature& defender);
+void bladeAttack(RandomSource& random, Creature& attacker, Creature& defender);
 void firearmAttack(RandomSource& random, Creature& attacker, Creature& defender);
 
 }  // namespace tyurma

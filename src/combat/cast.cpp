@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "combat/roster.h"
 #include "state/world.h"
 
 namespace tyurma {
@@ -16,7 +17,7 @@ struct CastEntry {
     std::int32_t health;
     std::int32_t skill;
     std::int32_t marksmanship;
-    Weapon* World::*weapon;
+    const Weapon* weapon;  // its row of the roster
 };
 
 // The three guards share a name and differ only in their words and pistols.
@@ -25,24 +26,24 @@ const CastEntry cast[] = {
      u"Зомби издаёт рёв и бросается на тебя, вытянув вперёд руки.",
      u"Мощный удар отбрасывает зомби к стене и он, кашляя кровью, сползает на пол. Он\n"
      u"больше не шевелится.",
-     10, 2, 3, &World::shiv},
+     10, 2, 3, &roster::shiv},
     {&World::patrolGuard, u"Охранник",
      u"Тебя замечает обходящий коридор охранник. Он кричит: \"Halt,\nHaeftling!\" и хватается "
      u"за кобуру.",
      u"Охранник падает ничком, дёргается несколько раз в предсмертных судорогах\n"
      u"и замирает навсегда.",
-     15, 4, 6, &World::patrolParabellum},
+     15, 4, 6, &roster::patrolParabellum},
     {&World::dozingGuard, u"Охранник",
      u"Прикорнувший на стуле охранник вскидывается, услышав твои шаги. Он\n"
      u"сразу же выхватывает пистолет.",
      u"Охранник падает на спину, раскинув руки. Из его рта вытекает струйка крови.", 15, 4, 6,
-     &World::dozingParabellum},
+     &roster::parabellum},
     {&World::doorGuard, u"Охранник",
      u"Охранник, стоящий у двери, на мгновение теряется, увидев тебя, но\n"
      u"затем с криком бросается в атаку.",
      u"Охранник хрипит и падает на тебя. Ты отталкиваешь его от себя, ожидая подвоха.\n"
      u"Но никакого подвоха нет - враг уже мёртв.",
-     15, 4, 6, &World::doorParabellum},
+     15, 4, 6, &roster::parabellum},
 };
 
 }  // namespace
@@ -50,9 +51,9 @@ const CastEntry cast[] = {
 void buildCast(World& world)
 {
     for (const CastEntry& c : cast) {
+        Weapon* weapon = world.adopt(makeWeapon(*c.weapon));
         world.*c.handle = world.adopt(std::make_unique<Creature>(
-            c.name, c.introText, c.deathText, c.health, c.skill, c.marksmanship, world.*c.weapon,
-            world.fists));
+            c.name, c.introText, c.deathText, c.health, c.skill, c.marksmanship, weapon, world.fists));
     }
 }
 

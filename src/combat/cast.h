@@ -7,7 +7,8 @@ namespace tyurma {
 struct Room;
 struct World;
 
-// The enemies, each with its weapon from the roster; needs the roster.
+// The enemies, each with a weapon of its own made from its roster row;
+// needs the fists.
 void buildCast(World& world);
 
 // The player stands in the cell without becoming its occupant.

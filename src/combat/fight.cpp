@@ -2,7 +2,6 @@
 
 #include "combat/attacks.h"
 #include "combat/loot.h"
-#include "text/keywords.h"
 #include "console/console.h"
 #include "state/world.h"
 
@@ -10,14 +9,16 @@ namespace tyurma {
 
 namespace {
 
-[[noreturn]] void defeat(Creature& hero)
+// The last words of the game: whoever ran the fight ends it without
+// another word.
+FightOutcome defeat(Creature& hero)
 {
     waitForKey();
     clearScreen();
     writeText(hero.deathText);
     writeLine(u"\nТы проиграл. Конец игры.");
     waitForKey();
-    endProgram();
+    return FightOutcome::lost;
 }
 
 void announceVictory(const Creature& enemy)
@@ -38,10 +39,10 @@ bool isOver(const Creature& hero, const Creature& enemy)
 FightOutcome finish(Creature& hero, const Creature& enemy)
 {
     if (hero.health < 1) {
-        defeat(hero);
+        return defeat(hero);
     }
     announceVictory(enemy);
-    return FightOutcome::enemyDied;
+    return FightOutcome::won;
 }
 
 void enemyReply(RandomSource& random, Creature& enemy, Creature& hero)
@@ -79,7 +80,7 @@ Medkits findMedkits(const Creature& hero)
 {
     Medkits found;
     for (Item* item : hero.items) {
-        if (item && containsWord(item->name, u"аптечка")) {
+        if (item && item->kind == ItemKind::medkit) {
             if (!found.first) {
                 found.first = item;
             }
@@ -95,7 +96,7 @@ void showMenu(const Creature& hero, const Medkits& medkits)
     const Weapon& weapon = *hero.currentWeapon;
     writeText(u"a) ");
     writeText(weapon.actionLabel);
-    if (!containsAny(weapon.name, {u"заточ", u"кулак"})) {
+    if (weapon.showsAmmo) {
         writeText(u" (");
         writeNumber(weapon.ammo);
         writeText(u")");
@@ -130,7 +131,7 @@ FightOutcome fight(World& world, Creature& enemy)
         case endOfInput:
             // Nobody is left to answer the menu.
             endLine();
-            endProgram();
+            return FightOutcome::inputEnded;
         case u'а':
             hero.currentWeapon->attack(world.random, hero, enemy);
             enemyReply(world.random, enemy, hero);

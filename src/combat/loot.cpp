@@ -65,6 +65,8 @@ void takeSpoils(Creature& hero, Creature& enemy)
         writeText(u" патронов для ");
         writeText(loot->name);
         writeLine(u"а");
+        // Moved, not copied: the emptied weapon leaves the game with its owner.
+        loot->ammo = 0;
     }
 }
 

@@ -12,12 +12,12 @@ namespace tyurma {
 namespace {
 
 // The exit word ends the game after the handlers of the rows before it.
-void exitGame(World&, const std::u16string&)
+Progress exitGame(World&, const std::u16string&)
 {
-    endProgram();
+    return Progress{GameEnd::exitWord};
 }
 
-const char16_t* const helpText[] = {
+const char16_t* const helpLines[] = {
     u"Команды пишутся маленькими буквами:",
     u"  иди на север, на юг, на восток, на запад - пойти в ту сторону;",
     u"    понимаются и слова вверх, вниз, вперёд, назад, налево, направо;",
@@ -29,41 +29,53 @@ const char16_t* const helpText[] = {
 
 // The prompt offers help; a line that ran no command and asks for it gets
 // the commands instead of the plea to rephrase.
-void answerUnknown(World& world, const std::u16string& line)
+Progress answerUnknown(World& world, const std::u16string& line)
 {
-    if (containsAny(line, {u"help", u"справк", u"помощ"})) {
-        showScene(world);
-        for (const char16_t* text : helpText) {
-            writeLine(text);
-        }
-    } else {
-        answerUnderScene(world, u"Не могу понять команду. Перефразируй её.");
+    if (!containsAny(line, {u"help", u"справк", u"помощ"})) {
+        return answerUnderScene(world, u"Не могу понять команду. Перефразируй её.");
     }
+    if (const Progress progress = showScene(world); progress.over()) {
+        return progress;
+    }
+    for (const char16_t* text : helpLines) {
+        writeLine(text);
+    }
+    return goesOn;
 }
 
-}  // namespace
-
-const std::array<Command, 6> commandTable = {{
+const Command commandRows[] = {
     {{u"возьми", u"бери"}, takeItem},
     {{u"брос"}, dropItem},
     {{u"смотр", u"гляд"}, lookAtItem},
     {{u"иди"}, movePlayer},
     {{u"польз", u"примени"}, useItem},
     {{u"выход", u"выйди"}, exitGame},
-}};
+};
 
-void dispatchCommand(World& world, const std::u16string& line)
+}  // namespace
+
+const std::span<const Command> commandTable{commandRows};
+
+std::span<const char16_t* const> helpText()
+{
+    return helpLines;
+}
+
+Progress dispatchCommand(World& world, const std::u16string& line)
 {
     bool handled = false;
     for (const Command& command : commandTable) {
         if (containsAny(line, command.stems)) {
-            command.handler(world, line);
+            if (const Progress progress = command.handler(world, line); progress.over()) {
+                return progress;
+            }
             handled = true;
         }
     }
     if (!handled) {
-        answerUnknown(world, line);
+        return answerUnknown(world, line);
     }
+    return goesOn;
 }
 
 }  // namespace tyurma

@@ -70,7 +70,8 @@ void waitForKey();
 // error stays silent.
 void writeErrorLine(std::u16string_view text);
 
-// Flushes pending output and ends the process with exit status 0.
+// Flushes pending output and ends the process with exit status 0. Only main
+// calls it; the game returns how it ended instead.
 [[noreturn]] void endProgram();
 
 }  // namespace tyurma

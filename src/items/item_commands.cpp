@@ -3,7 +3,6 @@
 #include <array>
 #include <cstddef>
 
-#include "text/keywords.h"
 #include "items/item_table.h"
 #include "console/console.h"
 #include "state/world.h"
@@ -35,60 +34,79 @@ int firstEmpty(const std::array<Item*, N>& slots)
     return -1;
 }
 
+// Whether the line asks for one more of a kind that the player may carry
+// several of: it names some item of that kind, wherever it is, used up ones
+// too. The World keeps every item, so the words that count never change.
+bool asksForAnotherOfSeveral(const World& world, std::u16string_view line)
+{
+    for (const auto& item : world.items) {
+        if (maySeveralBeHeld(item->kind) && namesItem(line, *item)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
-void takeItem(World& world, const std::u16string& line)
+Progress takeItem(World& world, const std::u16string& line)
 {
     Creature& player = *world.player;
-    // A key or a medkit may be taken while one of its kind is held already;
-    // only a held item of another kind is refused as a duplicate.
+    // Only a held item of a kind the player carries one of at most is
+    // refused as a duplicate, and not when the line asks for a key or a
+    // medkit as well.
     bool heldItemNamed = false;
     for (Item* held : player.items) {
         if (!held || !namesItem(line, *held)) {
             continue;
         }
         heldItemNamed = true;
-        if (containsAny(line, {u"ключ", u"аптечк"})) {
+        if (asksForAnotherOfSeveral(world, line)) {
             break;
         }
-        answerUnderScene(world, u"У тебя уже это есть.");
+        if (const Progress progress = answerUnderScene(world, u"У тебя уже это есть.");
+            progress.over()) {
+            return progress;
+        }
     }
 
     Room& room = *player.room;
     if (Item** floorSlot = firstNamed(room.items, line)) {
         const int slot = firstEmpty(player.items);
         if (slot < 0) {
-            answerUnderScene(world, u"У тебя нет места в инвентаре.");
-            return;
+            return answerUnderScene(world, u"У тебя нет места в инвентаре.");
         }
         Item* item = *floorSlot;
         player.items[static_cast<std::size_t>(slot)] = item;
         *floorSlot = nullptr;
         item->slotIndex = slot;
-        showScene(world);
+        if (const Progress progress = showScene(world); progress.over()) {
+            return progress;
+        }
         writeText(u"Ты взял предмет: ");
         writeLine(item->name);
-        return;
+        return goesOn;
     }
 
     if (!heldItemNamed) {
-        answerUnderScene(world, u"Здесь этого нет.");
+        return answerUnderScene(world, u"Здесь этого нет.");
     }
+    return goesOn;
 }
 
-void dropItem(World& world, const std::u16string& line)
+Progress dropItem(World& world, const std::u16string& line)
 {
     Creature& player = *world.player;
     Item** heldSlot = firstNamed(player.items, line);
     if (!heldSlot) {
         writeLine(u"У тебя этого нет.");
-        return;
+        return goesOn;
     }
     Room& room = *player.room;
     const int slot = firstEmpty(room.items);
     if (slot < 0) {
         writeLine(u"Здесь уже нет места.");
-        return;
+        return goesOn;
     }
     Item* item = *heldSlot;
     writeText(u"Ты бросил предмет: ");
@@ -96,9 +114,10 @@ void dropItem(World& world, const std::u16string& line)
     room.items[static_cast<std::size_t>(slot)] = item;
     item->slotIndex = 0;
     *heldSlot = nullptr;
+    return goesOn;
 }
 
-void lookAtItem(World& world, const std::u16string& line)
+Progress lookAtItem(World& world, const std::u16string& line)
 {
     Creature& player = *world.player;
     // A held item and one on the floor may both answer, the held one first.
@@ -109,11 +128,12 @@ void lookAtItem(World& world, const std::u16string& line)
     }
     if (Item** onFloor = firstNamed(player.room->items, line)) {
         writeLine((*onFloor)->description);
-        return;
+        return goesOn;
     }
     if (!found) {
         writeLine(u"Здесь этого нет.");
     }
+    return goesOn;
 }
 
 }  // namespace tyurma

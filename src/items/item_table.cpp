@@ -9,7 +9,7 @@ namespace tyurma {
 std::unique_ptr<Item> makeMedkit()
 {
     auto medkit = std::make_unique<Item>(u"аптечка", u"аптечк", u"Здесь эта вещь ценнее денег.",
-                                         u"Здесь лежит аптечка.");
+                                         u"Здесь лежит аптечка.", ItemKind::medkit);
     medkit->use = useMedkit;
     return medkit;
 }
@@ -17,7 +17,8 @@ std::unique_ptr<Item> makeMedkit()
 void buildItems(World& world)
 {
     world.cellKey = world.adopt(std::make_unique<Item>(
-        u"жёлтый ключ", u"ключ", u"На брелке надпись: \"Камера №1\".", u"Здесь лежит ключ."));
+        u"жёлтый ключ", u"ключ", u"На брелке надпись: \"Камера №1\".", u"Здесь лежит ключ.",
+        ItemKind::key));
     world.cellMedkit = world.adopt(makeMedkit());
     world.corridorMedkit = world.adopt(makeMedkit());
 
@@ -34,6 +35,11 @@ void bindKeyRoutine(World& world)
 bool namesItem(std::u16string_view line, const Item& item)
 {
     return containsAny(line, {item.keyword, item.name});
+}
+
+bool maySeveralBeHeld(ItemKind kind)
+{
+    return kind == ItemKind::key || kind == ItemKind::medkit;
 }
 
 }  // namespace tyurma

@@ -4,25 +4,25 @@
 
 #include "items/item_table.h"
 #include "console/console.h"
+#include "state/leaving.h"
 #include "state/world.h"
 
 namespace tyurma {
 
-void useItem(World& world, const std::u16string& line)
+Progress useItem(World& world, const std::u16string& line)
 {
     for (Item* held : world.player->items) {
         if (held && namesItem(line, *held)) {
             if (held->use) {
                 held->use(world, *held);
             }
-            return;
+            return goesOn;
         }
     }
     writeLine(u"У тебя этого нет.");
+    return goesOn;
 }
 
-// A used item leaves the game; destroying it empties the player's slot that
-// holds it, whatever its slot index says.
 void useMedkit(World& world, Item& medkit)
 {
     Creature& player = *world.player;
@@ -38,7 +38,7 @@ void useMedkit(World& world, Item& medkit)
     writeText(u"Ты восстановил ");
     writeNumber(player.health - before);
     writeLine(u" единиц здоровья.");
-    world.destroy(&medkit);
+    retireItem(medkit, player);
     waitForKey();
 }
 
@@ -50,7 +50,7 @@ void useKey(World& world, Item& key)
     }
     world.lockedCell->isOpen = true;
     writeLine(u"Ты отпёр дверь камеры. Ключ тебе больше не нужен, и ты его выбрасываешь.");
-    world.destroy(&key);
+    retireItem(key, *world.player);
 }
 
 }  // namespace tyurma

@@ -2,13 +2,16 @@
 
 #include <string>
 
+#include "state/ending.h"
+
 namespace tyurma {
 
 struct Item;
 struct World;
 
-// Handler of the use command: uses the first held item the line names.
-void useItem(World& world, const std::u16string& line);
+// Handler of the use command: uses the first held item the line names. No
+// use ends the game.
+Progress useItem(World& world, const std::u16string& line);
 
 // Heals the player by up to 20, never above his starting health, and uses
 // the medkit up; at full health it keeps the medkit.

@@ -30,7 +30,10 @@ struct Creature {
     std::array<Weapon*, weaponSlotCount> weapons{};  // indexed by weapon kind
     Weapon* currentWeapon = nullptr;
     std::array<Item*, itemSlotCount> items{};
-    Room* room = nullptr;
+    Room* room = nullptr;  // kept when it leaves the game: the corpse lies there
+    // Looted and gone: no room has it as its occupant, it carries nothing,
+    // and the World keeps its memory to the end.
+    bool retired = false;
 };
 
 inline constexpr std::int32_t playerStartingHealth = 60;

@@ -19,21 +19,22 @@ inline constexpr WeaponKind bareHands = 0;  // fists, fangs
 inline constexpr WeaponKind blade = 1;
 inline constexpr WeaponKind firearm = 2;
 
+// Everything a rule needs to know about a weapon is one of these fields:
+// no rule looks at its name for anything but printing it.
 struct Weapon {
-    // The attack routine follows from kind and name (see makeWeapon) and is
-    // never changed.
-    Weapon(std::u16string name, std::u16string description, std::u16string actionLabel,
-           std::int32_t damage, std::int32_t ammo, bool automatic, WeaponKind kind,
-           AttackRoutine attack);
-
-    std::u16string name;         // masculine, ends in a consonant: messages append "а"
-    std::u16string description;  // flavour only, never shown
-    std::u16string actionLabel;  // first option of the fight menu while in hand
-    std::int32_t damage;         // a hit deals damage/2 plus a roll below damage/2
-    std::int32_t ammo;           // may fall below zero
-    bool automatic;              // bursts of five instead of single shots
-    WeaponKind kind;
-    AttackRoutine attack;
+    std::u16string name{};          // masculine, ends in a consonant: messages append "а"
+    std::u16string instrumental{};  // "заточкой": what the attack texts hit with
+    std::u16string description{};   // flavour only, never shown
+    std::u16string actionLabel{};   // first option of the fight menu while in hand
+    std::int32_t damage = 0;      // a hit deals damage/2 plus a roll below damage/2
+    std::int32_t ammo = 0;        // may fall below zero
+    bool automatic = false;       // bursts of five instead of single shots
+    bool showsAmmo = false;       // the fight menu puts the cartridges after the label
+    WeaponKind kind = bareHands;
+    AttackRoutine attack = nullptr;
+    // Left the game with the enemy that carried it; no slot or hand holds
+    // it any more, and the World keeps its memory to the end.
+    bool retired = false;
 };
 
 }  // namespace tyurma

@@ -3,8 +3,10 @@
 // Everything the game knows, in one object: the rooms and their passages,
 // the cast, the weapons and the items, the player and the random source.
 // The World owns every object it holds; the named members and the pointers
-// between objects are handles that own nothing. An object leaves the game
-// only through destroy, which first clears every handle to it.
+// between objects are handles that own nothing. Nothing is freed while the
+// game runs: an object leaves the game by a change of state (see
+// state/leaving.h), and its memory goes when the World goes, so that no
+// handle can ever dangle.
 
 #include <cstdint>
 #include <memory>
@@ -37,27 +39,11 @@ struct World {
     Weapon* adopt(std::unique_ptr<Weapon> weapon);
     Item* adopt(std::unique_ptr<Item> item);
 
-    // Clears every handle to the object (named members, slots, hands,
-    // occupants), then frees it. A creature takes with it the weapons that
-    // no other creature holds; the shared fists always stay.
-    void destroy(Creature* creature);
-    void destroy(Weapon* weapon);
-    void destroy(Item* item);
-
-    // Calls visit(handle) with a reference to every handle of the World to
-    // a creature, a weapon or an item (Creature*&, Weapon*& or Item*&): the
-    // objects that can be destroyed. Rooms never are.
-    template <typename Visit>
-    void forEachHandle(Visit&& visit);
-
     // Shared by every creature in weapon slot 0; made before anything else
-    // of the game and never destroyed.
+    // of the game and never retired.
     Weapon* fists = nullptr;
-    // The weapons the enemies carry.
-    Weapon* shiv = nullptr;
-    Weapon* patrolParabellum = nullptr;
-    Weapon* dozingParabellum = nullptr;
-    Weapon* doorParabellum = nullptr;
+    // The other weapons have no names here: each is made for the enemy
+    // that carries it, and found through its slots.
 
     Creature* zombieCellmate = nullptr;
     Creature* patrolGuard = nullptr;
@@ -93,34 +79,5 @@ struct World {
     std::vector<std::unique_ptr<Weapon>> weapons;
     std::vector<std::unique_ptr<Item>> items;
 };
-
-template <typename Visit>
-void World::forEachHandle(Visit&& visit)
-{
-    for (Weapon** w : {&fists, &shiv, &patrolParabellum, &dozingParabellum, &doorParabellum}) {
-        visit(*w);
-    }
-    for (Creature** c : {&zombieCellmate, &patrolGuard, &dozingGuard, &doorGuard, &player}) {
-        visit(*c);
-    }
-    for (Item** i : {&cellKey, &cellMedkit, &corridorMedkit}) {
-        visit(*i);
-    }
-    for (const auto& room : rooms) {
-        visit(room->occupant);
-        for (Item*& item : room->items) {
-            visit(item);
-        }
-    }
-    for (const auto& creature : creatures) {
-        for (Weapon*& weapon : creature->weapons) {
-            visit(weapon);
-        }
-        visit(creature->currentWeapon);
-        for (Item*& item : creature->items) {
-            visit(item);
-        }
-    }
-}
 
 }  // namespace tyurma

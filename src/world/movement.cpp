@@ -13,7 +13,7 @@ const std::array<Direction, 4> directions = {{
     {{u"запад", u"лево"}, &Room::west},
 }};
 
-void movePlayer(World& world, const std::u16string& line)
+Progress movePlayer(World& world, const std::u16string& line)
 {
     bool directionNamed = false;
     for (const Direction& direction : directions) {
@@ -21,27 +21,29 @@ void movePlayer(World& world, const std::u16string& line)
             directionNamed = true;
             // The room is read afresh: an earlier direction may have moved
             // the player.
-            tryExit(world, world.player->room->*direction.exit);
+            if (const Progress progress = tryExit(world, world.player->room->*direction.exit);
+                progress.over()) {
+                return progress;
+            }
         }
     }
     if (!directionNamed) {
-        answerUnderScene(world, u"Не знаю я такого направления для ходьбы.");
+        return answerUnderScene(world, u"Не знаю я такого направления для ходьбы.");
     }
+    return goesOn;
 }
 
-void tryExit(World& world, Room* target)
+Progress tryExit(World& world, Room* target)
 {
     if (!target) {
-        answerUnderScene(world, u"Дальше некуда идти.");
-        return;
+        return answerUnderScene(world, u"Дальше некуда идти.");
     }
     // Only the lock of the room being entered counts.
     if (!target->isOpen) {
-        answerUnderScene(world, u"Не могу - дверь заперта.");
-        return;
+        return answerUnderScene(world, u"Не могу - дверь заперта.");
     }
     world.player->room = target;
-    showScene(world);
+    return showScene(world);
 }
 
 }  // namespace tyurma

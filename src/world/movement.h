@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "state/ending.h"
 #include "state/room.h"
 
 namespace tyurma {
@@ -23,10 +24,11 @@ struct Direction {
 extern const std::array<Direction, 4> directions;
 
 // Handler of the walk command: tries every direction the line names, in
-// table order, each from wherever the last one left the player.
-void movePlayer(World& world, const std::u16string& line);
+// table order, each from wherever the last one left the player, until one
+// of them ends the game.
+Progress movePlayer(World& world, const std::u16string& line);
 
 // One step through an exit of the player's room; target may be null.
-void tryExit(World& world, Room* target);
+Progress tryExit(World& world, Room* target);
 
 }  // namespace tyurma

@@ -3,6 +3,7 @@
 #include "combat/fight.h"
 #include "combat/loot.h"
 #include "console/console.h"
+#include "state/leaving.h"
 #include "state/world.h"
 
 namespace tyurma {
@@ -11,19 +12,32 @@ namespace {
 
 // After "Ты выиграл бой.": the spoils, the enemy gone from the game and its
 // room, and the room drawn again with the corpse.
-void lootCorpse(World& world, Creature& enemy)
+Progress lootCorpse(World& world, Creature& enemy)
 {
     waitForKey();
     clearScreen();
     takeSpoils(*world.player, enemy);
-    world.destroy(&enemy);
+    retireEnemy(enemy, world.fists);
     waitForKey();
-    showScene(world);
+    return showScene(world);
+}
+
+Progress afterFight(World& world, Creature& enemy, FightOutcome outcome)
+{
+    switch (outcome) {
+    case FightOutcome::won:
+        return lootCorpse(world, enemy);
+    case FightOutcome::lost:
+        return Progress{GameEnd::death};
+    case FightOutcome::inputEnded:
+        break;
+    }
+    return Progress{GameEnd::endOfInput};
 }
 
 }  // namespace
 
-void showScene(World& world)
+Progress showScene(World& world)
 {
     // The room's fields are read afresh at every step: a fight in the middle
     // changes them, and its own redrawn scene stands above the item lines
@@ -38,8 +52,8 @@ void showScene(World& world)
     writeLine(viewer.room->name);
     writeLine(viewer.room->description);
     if (Creature* enemy = viewer.room->occupant) {
-        if (fight(world, *enemy) == FightOutcome::enemyDied) {
-            lootCorpse(world, *enemy);
+        if (const Progress progress = afterFight(world, *enemy, fight(world, *enemy)); progress.over()) {
+            return progress;
         }
     } else if (!viewer.room->corpseName.empty()) {
         writeText(u"Здесь лежит труп: ");
@@ -50,12 +64,16 @@ void showScene(World& world)
             writeLine(item->floorText);
         }
     }
+    return goesOn;
 }
 
-void answerUnderScene(World& world, std::u16string_view message)
+Progress answerUnderScene(World& world, std::u16string_view message)
 {
-    showScene(world);
+    if (const Progress progress = showScene(world); progress.over()) {
+        return progress;
+    }
     writeLine(message);
+    return goesOn;
 }
 
 }  // namespace tyurma

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "state/ending.h"
+
 namespace tyurma {
 
 struct World;
@@ -9,10 +11,11 @@ struct World;
 // Clears the screen and draws the player's room. A room that still holds an
 // enemy turns into a fight halfway through the drawing; a won fight ends in
 // the looting of the corpse and a scene of its own, and then this one goes
-// on with the floor's items.
-void showScene(World& world);
+// on with the floor's items. A lost fight, or one the input ran out in,
+// ends the drawing and the game.
+Progress showScene(World& world);
 
 // A command that refuses answers under the player's freshly drawn scene.
-void answerUnderScene(World& world, std::u16string_view message);
+Progress answerUnderScene(World& world, std::u16string_view message);
 
 }  // namespace tyurma

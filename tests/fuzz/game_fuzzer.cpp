@@ -51,6 +51,7 @@ public:
     void clearScreen() override { countWrite(); }
     void waitForKey() override { countWrite(); }
     void writeError(std::u16string_view) override { fail("the game wrote to standard error"); }
+    [[noreturn]] void exitProgram() override { fail("the game ended the program instead of returning"); }
 
     int readUnit() override
     {
@@ -103,9 +104,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         buildWorld(world);
         FuzzConsole console(std::string(reinterpret_cast<const char*>(data), size));
         try {
-            runCommandLoop(world);
-        } catch (const test::ProgramExit&) {
-            // The game ended by its own rules.
+            // Every way the game ends by its own rules returns here.
+            static_cast<void>(runCommandLoop(world));
         } catch (...) {
             fail("the game threw an exception");
         }

@@ -1,5 +1,7 @@
 #include "fake_console.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 namespace tyurma::test {
@@ -81,7 +83,8 @@ void FakeConsole::writeError(std::u16string_view text)
 
 void FakeConsole::exitProgram()
 {
-    throw ProgramExit{};
+    std::fputs("fake console: the game ended the program itself instead of returning\n", stderr);
+    std::abort();
 }
 
 }  // namespace tyurma::test

@@ -14,9 +14,6 @@
 
 namespace tyurma::test {
 
-// Thrown by exitProgram, so that a test survives the end of the game.
-struct ProgramExit {};
-
 // Thrown once a game has written far more than any game of the tests
 // writes: a game that runs away (a loop that never reads again, or reads
 // the ended input over and over) fails at once instead of filling memory
@@ -49,6 +46,8 @@ public:
     void clearScreen() override;
     void waitForKey() override;
     void writeError(std::u16string_view text) override;
+    // Only main ends the program; the game under a test never may, so this
+    // stops the whole test program with a message.
     [[noreturn]] void exitProgram() override;
 
 private:

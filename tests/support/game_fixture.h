@@ -26,6 +26,21 @@ inline std::unique_ptr<World> builtWorld()
     return world;
 }
 
+// The weapons the enemies were issued, each made for its carrier, to be
+// found again once they changed hands.
+struct IssuedWeapons {
+    Weapon* shiv;
+    Weapon* patrolPistol;
+    Weapon* dozingPistol;
+    Weapon* doorPistol;
+};
+
+inline IssuedWeapons issuedWeapons(const World& w)
+{
+    return {w.zombieCellmate->currentWeapon, w.patrolGuard->currentWeapon,
+            w.dozingGuard->currentWeapon, w.doorGuard->currentWeapon};
+}
+
 class WorldTest : public ::testing::Test {
 protected:
     void SetUp() override { prepare(); }
@@ -37,6 +52,7 @@ protected:
     void rebuild()
     {
         world = builtWorld();
+        issued = issuedWeapons(*world);
         prepare();
     }
 
@@ -44,6 +60,7 @@ protected:
     static void removeOccupant(Room* room) { room->occupant = nullptr; }
 
     std::unique_ptr<World> world = builtWorld();
+    IssuedWeapons issued = issuedWeapons(*world);
 };
 
 // The floor with its enemies gone, so that no walk turns into a fight.

@@ -5,6 +5,7 @@
 
 #include "fake_console.h"
 #include "app/arguments.h"
+#include "console/console.h"
 
 namespace tyurma {
 namespace {
@@ -64,7 +65,9 @@ TEST(Arguments, RefusalIsOneLineOnStandardErrorAlone)
     EXPECT_EQ(console.output(), "");
 }
 
-TEST(Arguments, OptionsAnswerOnStandardOutputAndEnd)
+// The answer is all: main ends the program after it, and the game's input
+// is left alone.
+TEST(Arguments, OptionsAnswerOnStandardOutputAndReadNothing)
 {
     const struct {
         Invocation option;
@@ -76,9 +79,12 @@ TEST(Arguments, OptionsAnswerOnStandardOutputAndEnd)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.firstLine);
         test::FakeConsole console("иди на север\n");
-        EXPECT_THROW(answerOption(c.option), test::ProgramExit);
+        answerOption(c.option);
         EXPECT_EQ(console.output().rfind(c.firstLine, 0), 0u) << console.output();
         EXPECT_EQ(console.errors(), "");
+        std::u16string unread;
+        EXPECT_TRUE(readLine(unread));
+        EXPECT_EQ(unread, u"иди на север");
     }
 }
 

@@ -7,7 +7,10 @@
 #include "combat/attacks.h"
 #include "combat/fight.h"
 #include "combat/loot.h"
+#include "combat/roster.h"
+#include "console/console.h"
 #include "game_fixture.h"
+#include "state/leaving.h"
 #include "world/scene.h"
 
 namespace tyurma::test {
@@ -24,33 +27,16 @@ TEST(NextRandom, StartsFromOneAndIsNeverSeeded)
     EXPECT_EQ(drawn, expected);
 }
 
-TEST(AttackChoice, FollowsKindAndTheExactNameOfFangs)
-{
-    struct Case {
-        const char16_t* name;
-        WeaponKind kind;
-        AttackRoutine attack;
-    };
-    const Case cases[] = {
-        {u"клыки", bareHands, biteAttack},   {u"Клыки", bareHands, punchAttack},
-        {u"клыки ", bareHands, punchAttack}, {u"клыкиии", bareHands, punchAttack},
-        {u"кулаки", bareHands, punchAttack}, {u"клыки", blade, shivAttack},
-        {u"заточка", blade, shivAttack},     {u"парабеллум", firearm, firearmAttack},
-        {u"клыки", 3, firearmAttack},        {u"ружьё", 5, firearmAttack},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(makeWeapon(c.name, u"", u"", 4, 0, false, c.kind)->attack, c.attack)
-            << "kind " << c.kind;
-    }
-}
-
 // Two fighters with numbers a test sets; the random source starts at 1, so
 // the first draws are 41 and 18467.
 class Attack : public ::testing::Test {
 protected:
-    Weapon fists{u"кулаки", u"", u"", 4, 0, false, bareHands, punchAttack};
-    Weapon gun{u"парабеллум", u"", u"", 10, 10, false, firearm, firearmAttack};
-    Weapon blade_{u"заточка", u"", u"", 6, 0, false, blade, shivAttack};
+    Weapon fists{.name = u"кулаки", .instrumental = u"кулаком", .damage = 4, .kind = bareHands,
+                 .attack = punchAttack};
+    Weapon gun{.name = u"парабеллум", .damage = 10, .ammo = 10, .showsAmmo = true, .kind = firearm,
+               .attack = firearmAttack};
+    Weapon blade_{.name = u"заточка", .instrumental = u"заточкой", .damage = 6, .kind = blade,
+                  .attack = bladeAttack};
     Creature attacker{u"Торнвальд", u"", u"", 60, 10, 10, &fists, &fists};
     Creature defender{u"Охранник", u"", u"", 15, 4, 6, &fists, &fists};
     RandomSource random;
@@ -109,7 +95,7 @@ TEST_F(Attack, DamageRollsFromHalfTheWeaponsDamage)
 {
     // 18467 % 3 = 2: the shiv deals 3 + 2; the kick ignores the weapon in hand.
     attacker.currentWeapon = &blade_;
-    shivAttack(random, attacker, defender);
+    bladeAttack(random, attacker, defender);
     EXPECT_EQ(console.output(), "Торнвальд бьёт Охранника заточкой и наносит ему 5 единиц урона.\n");
     EXPECT_EQ(defender.health, 10);
 
@@ -121,29 +107,26 @@ TEST_F(Attack, DamageRollsFromHalfTheWeaponsDamage)
     EXPECT_EQ(defender.health, 7);
 }
 
-// Fangs and fists of damage 10 roll 5 + 18467 % 5 = 7; the kick rolls
-// 2 + 18467 % 2 = 3 whatever the attacker holds.
+// Fangs and knuckles of damage 10 roll 5 + 18467 % 5 = 7; the kick rolls
+// 2 + 18467 % 2 = 3 whatever the attacker holds. A punch names the weapon in
+// hand by its instrumental, a bite none.
 TEST_F(Attack, BiteAndPunchRollTheWeaponsDamageAndTheKickItsOwn)
 {
-    const auto fangs = makeWeapon(u"клыки", u"", u"", 10, 0, false, bareHands);
-    const auto knuckles = makeWeapon(u"кастет", u"", u"", 10, 0, false, bareHands);
+    Weapon fangs{.name = u"клыки", .damage = 10, .kind = bareHands, .attack = biteAttack};
+    Weapon knuckles{.name = u"кастет", .instrumental = u"кастетом", .damage = 10, .kind = bareHands,
+                    .attack = punchAttack};
     const struct {
         AttackRoutine attack;
         Weapon* weapon;
         const char* line;
         int health;
     } cases[] = {
-        {biteAttack, fangs.get(), "Торнвальд кусает Охранника и наносит ему 7 единиц урона.\n", 8},
-        {fangs->attack, fangs.get(), "Торнвальд кусает Охранника и наносит ему 7 единиц урона.\n",
+        {biteAttack, &fangs, "Торнвальд кусает Охранника и наносит ему 7 единиц урона.\n", 8},
+        {punchAttack, &knuckles, "Торнвальд бьёт Охранника кастетом и наносит ему 7 единиц урона.\n",
          8},
-        {punchAttack, knuckles.get(),
-         "Торнвальд бьёт Охранника кулаком и наносит ему 7 единиц урона.\n", 8},
-        {knuckles->attack, knuckles.get(),
-         "Торнвальд бьёт Охранника кулаком и наносит ему 7 единиц урона.\n", 8},
-        {kickAttack, fangs.get(), "Торнвальд бьёт Охранника ногой и наносит ему 3 единиц урона.\n",
+        {kickAttack, &fangs, "Торнвальд бьёт Охранника ногой и наносит ему 3 единиц урона.\n", 12},
+        {kickAttack, &knuckles, "Торнвальд бьёт Охранника ногой и наносит ему 3 единиц урона.\n",
          12},
-        {kickAttack, knuckles.get(),
-         "Торнвальд бьёт Охранника ногой и наносит ему 3 единиц урона.\n", 12},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "case " << (&c - cases) + 1);
@@ -157,8 +140,10 @@ TEST_F(Attack, BiteAndPunchRollTheWeaponsDamageAndTheKickItsOwn)
 // damage is 0 and the shot misses, and nothing divides by zero.
 TEST_F(Attack, ARollModuloLessThanOneIsTakenModuloOne)
 {
-    Weapon feeble{u"кастет", u"", u"", 1, 0, false, bareHands, punchAttack};
-    Weapon dud{u"парабеллум", u"", u"", 1, 10, false, firearm, firearmAttack};
+    Weapon feeble{.name = u"кастет", .instrumental = u"кулаком", .damage = 1, .kind = bareHands,
+                  .attack = punchAttack};
+    Weapon dud{.name = u"парабеллум", .damage = 1, .ammo = 10, .kind = firearm,
+               .attack = firearmAttack};
     const struct {
         AttackRoutine attack;
         Weapon* weapon;
@@ -227,20 +212,15 @@ TEST_F(Attack, FirearmSpendsCartridgesOnlyOnAHitAndNeverRefusesToFire)
 // A fight in a room of the real floor, the player alone with the enemy there.
 class Fight : public WorldTest {
 protected:
-    // Runs the fight of the room on the given input; true if the game ended.
-    bool fightIn(Room* room, const std::string& input)
+    // Runs the fight of the room on the given input.
+    FightOutcome fightIn(Room* room, const std::string& input)
     {
         world->player->room = room;
         // The old console lets go of the console operations when destroyed,
         // so it must go before the new one takes them.
         console.reset();
         console = std::make_unique<FakeConsole>(input);
-        try {
-            EXPECT_EQ(fight(*world, *room->occupant), FightOutcome::enemyDied);
-        } catch (const ProgramExit&) {
-            return true;
-        }
-        return false;
+        return fight(*world, *room->occupant);
     }
 
     std::string output() const { return console->output(); }
@@ -248,13 +228,13 @@ protected:
     std::unique_ptr<FakeConsole> console;
 };
 
-TEST_F(Fight, LosingEndsTheGameAfterTheDeathText)
+TEST_F(Fight, IsLostAfterTheDeathTextAndTheKeyAfterIt)
 {
     // A zombie that can hit: the player's punch misses at spread 1, the
     // zombie's shiv hits (6334 % 29 = 12) for 3 + 26500 % 3 = 4.
     world->zombieCellmate->skill = 30;
     world->player->health = 1;
-    ASSERT_TRUE(fightIn(world->startingCell, "а\n"));
+    ASSERT_EQ(fightIn(world->startingCell, "а\nа\n"), FightOutcome::lost);
     EXPECT_EQ(output(),
               "Зомби издаёт рёв и бросается на тебя, вытянув вперёд руки.\n"
               "Торнвальд готовится к бою.\n" +
@@ -270,6 +250,8 @@ TEST_F(Fight, LosingEndsTheGameAfterTheDeathText)
                   "Ты проиграл. Конец игры.\n" +
                   kWait);
     EXPECT_EQ(world->player->health, -3);
+    // Nothing is read after the death: the second answer is still there.
+    EXPECT_EQ(readChar(), u'а');
 }
 
 const std::string fistsMenu = "a) ударить кулаком\n"
@@ -279,13 +261,13 @@ const std::string fistsMenu = "a) ударить кулаком\n"
 TEST_F(Fight, AnEmptiedPistolFiresOnceMoreThenTheGuardFallsBackToHisFists)
 {
     removeOccupant(world->startingCell);
-    world->patrolParabellum->ammo = 0;
+    issued.patrolPistol->ammo = 0;
     // Kick (41 % 6 hits for 2 + 18467 % 2 = 3), the guard fires at zero
     // cartridges (6334 % 6 hits for 5 + 26500 % 5 = 5); kick (19169 % 6 hits
     // for 2 + 15724 % 2 = 2), the guard, now below zero, punches with spread
     // 1 and misses, without a word about the change.
-    EXPECT_TRUE(fightIn(world->lowerCorridor3, "б\nб\n"));
-    EXPECT_EQ(world->patrolParabellum->ammo, -1);
+    EXPECT_EQ(fightIn(world->lowerCorridor3, "б\nб\n"), FightOutcome::inputEnded);
+    EXPECT_EQ(issued.patrolPistol->ammo, -1);
     EXPECT_EQ(world->patrolGuard->currentWeapon, world->fists);
     const std::string out = output();
     const std::size_t opened = out.find(kWait);
@@ -322,7 +304,7 @@ TEST_F(Fight, AMedkitFromTheMenuGivesTheEnemyNoTurn)
         Item* medkit = world->adopt(makeMedkit());
         world->player->items[0] = medkit;
         world->player->health = c.health;
-        ASSERT_TRUE(fightIn(world->lowerCorridor3, "г\n"));
+        ASSERT_EQ(fightIn(world->lowerCorridor3, "г\n"), FightOutcome::inputEnded);
         const std::string out = output();
         const std::string menu = fistsMenu + "г) Использовать аптечку (1).\n";
         const std::size_t at = out.find(menu);
@@ -349,9 +331,9 @@ TEST_F(Fight, MenuCountsMedkitsAndUsesTheFirst)
     world->player->items[1] = first;
     world->player->items[2] = second;
     world->player->health = 50;
-    world->player->weapons[firearm] = world->dozingParabellum;  // no label: only the count shows
-    world->player->currentWeapon = world->dozingParabellum;
-    ASSERT_TRUE(fightIn(world->lowerCorridor3, "г\n"));
+    world->player->weapons[firearm] = issued.dozingPistol;  // no label: only the count shows
+    world->player->currentWeapon = issued.dozingPistol;
+    ASSERT_EQ(fightIn(world->lowerCorridor3, "г\n"), FightOutcome::inputEnded);
     const std::string menu = "Торнвальд: 50 ЕЗ\t\tОхранник: 15 ЕЗ\n"
                              "a)  (10)\n"
                              "б) Ударить ногой\n"
@@ -362,6 +344,45 @@ TEST_F(Fight, MenuCountsMedkitsAndUsesTheFirst)
     EXPECT_EQ(world->player->items[1], nullptr);
     EXPECT_EQ(world->player->items[2], second);
     EXPECT_NE(output().find("г) Использовать аптечку (1).\n"), std::string::npos);
+}
+
+// A weapon the game does not have is one row: put into the player's hand it
+// gets its own menu line and its own words in the attack. Against the
+// patrol guard the first draw, 41, hits at a skill spread of 6 and misses
+// at 41; a damage of 8 rolls 4 + 18467 % 4 = 7.
+TEST_F(Fight, ANewWeaponIsOneRow)
+{
+    const struct {
+        Weapon row;
+        int skill;
+        const char* menuLine;
+        const char* attackLine;
+    } cases[] = {
+        {{.name = u"нож", .instrumental = u"ножом", .actionLabel = u"Ударить ножом", .damage = 8,
+          .kind = blade, .attack = bladeAttack},
+         10, "a) Ударить ножом\n", "Торнвальд бьёт Охранника ножом и наносит ему 7 единиц урона.\n"},
+        {{.name = u"нож", .instrumental = u"ножом", .actionLabel = u"Ударить ножом", .damage = 8,
+          .kind = blade, .attack = bladeAttack},
+         45, "a) Ударить ножом\n", "Торнвальд пытается ударить Охранника ножом, но тот блокирует удар.\n"},
+        {{.name = u"наган", .instrumental = u"наганом", .actionLabel = u"Выстрелить из нагана",
+          .damage = 8, .ammo = 7, .showsAmmo = true, .kind = firearm, .attack = firearmAttack},
+         10, "a) Выстрелить из нагана (7)\n",
+         "Торнвальд стреляет из нагана в Охранника и наносит ему 7 единиц урона.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.menuLine);
+        rebuild();
+        removeOccupant(world->startingCell);
+        Weapon* weapon = world->adopt(makeWeapon(c.row));
+        world->player->weapons[static_cast<std::size_t>(weapon->kind)] = weapon;
+        world->player->currentWeapon = weapon;
+        world->player->skill = c.skill;
+        EXPECT_EQ(fightIn(world->lowerCorridor3, "а\n"), FightOutcome::inputEnded);
+        const std::string menu = std::string("Торнвальд: 60 ЕЗ\t\tОхранник: 15 ЕЗ\n") + c.menuLine +
+                                 "б) Ударить ногой\nв) Сменить оружие\n";
+        EXPECT_NE(output().find(menu + c.attackLine + "Охранник стреляет"), std::string::npos)
+            << output();
+    }
 }
 
 // Before the first turn the player's death is tested first: a fight that
@@ -382,21 +403,21 @@ TEST_F(Fight, TheOpeningEndsAFightWithASideAlreadyDown)
     const struct {
         int player;
         int enemy;
-        bool ends;
+        FightOutcome outcome;
         const std::string& output;
     } cases[] = {
-        {0, 0, true, defeat},
-        {0, 10, true, defeat},
-        {-4, -4, true, defeat},
-        {60, 0, false, victory},
-        {1, -7, false, victory},
+        {0, 0, FightOutcome::lost, defeat},
+        {0, 10, FightOutcome::lost, defeat},
+        {-4, -4, FightOutcome::lost, defeat},
+        {60, 0, FightOutcome::won, victory},
+        {1, -7, FightOutcome::won, victory},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "player " << c.player << ", enemy " << c.enemy);
         rebuild();
         world->player->health = c.player;
         world->zombieCellmate->health = c.enemy;
-        EXPECT_EQ(fightIn(world->startingCell, ""), c.ends);
+        EXPECT_EQ(fightIn(world->startingCell, ""), c.outcome);
         EXPECT_EQ(output(), c.output);
         EXPECT_EQ(world->startingCell->occupant, world->zombieCellmate);
         EXPECT_EQ(world->player->weapons[blade], nullptr);
@@ -404,7 +425,7 @@ TEST_F(Fight, TheOpeningEndsAFightWithASideAlreadyDown)
 }
 
 // A won fight in the middle of a scene: the spoils, the enemy gone from the
-// World, a wait, the room drawn again with the corpse and its floor, and
+// game (but not from the World), a wait, the room drawn again with the corpse and its floor, and
 // then the outer scene's floor lines once more.
 class WonFight : public WorldTest {
 protected:
@@ -413,7 +434,7 @@ protected:
         world->player->room = room;
         enemy->health = 0;
         FakeConsole console;
-        showScene(*world);
+        EXPECT_FALSE(showScene(*world).over());
         return console.output();
     }
 };
@@ -435,9 +456,8 @@ TEST_F(WonFight, LootsTheCorpseAndDrawsTheRoomAgain)
         << after;
     EXPECT_EQ(world->startingCell->occupant, nullptr);
     EXPECT_EQ(world->startingCell->corpseName, u"Зомби-сокамерник");
-    EXPECT_EQ(world->zombieCellmate, nullptr);
-    EXPECT_EQ(world->player->weapons[blade], world->shiv);
-    EXPECT_EQ(world->creatures.size(), 4u);
+    EXPECT_TRUE(world->zombieCellmate->retired);
+    EXPECT_EQ(world->player->weapons[blade], issued.shiv);
 }
 
 TEST_F(WonFight, ShowsTheFloorOfTheRoomTwice)
@@ -449,7 +469,7 @@ TEST_F(WonFight, ShowsTheFloorOfTheRoomTwice)
                               "Здесь лежит аптечка.\n"
                               "Здесь лежит аптечка.\n"))
         << out;
-    EXPECT_EQ(world->doorGuard, nullptr);
+    EXPECT_TRUE(world->doorGuard->retired);
 }
 
 // Looting on prepared corpses: the player arrives with or without a pistol.
@@ -472,17 +492,18 @@ protected:
 
 TEST_F(Loot, TakesTheWeaponIntoAnEmptySlot)
 {
-    world->patrolParabellum->ammo = -1;
+    issued.patrolPistol->ammo = -1;
     EXPECT_EQ(loot(), "Ты забрал с тела Охранника: парабеллум\n");
-    EXPECT_EQ(world->player->weapons[firearm], world->patrolParabellum);
-    EXPECT_EQ(world->patrolParabellum->ammo, -1);
+    EXPECT_EQ(world->player->weapons[firearm], issued.patrolPistol);
+    EXPECT_EQ(issued.patrolPistol->ammo, -1);
     EXPECT_EQ(world->player->currentWeapon, world->fists);
     EXPECT_EQ(world->patrolGuard->weapons[firearm], nullptr);
     EXPECT_EQ(world->patrolGuard->currentWeapon, nullptr);
-    // The pistol now belongs to the player: destroying the guard keeps it.
-    world->destroy(world->patrolGuard);
-    EXPECT_EQ(world->player->weapons[firearm], world->patrolParabellum);
-    EXPECT_EQ(world->patrolParabellum->ammo, -1);
+    // The pistol now belongs to the player: the guard leaving keeps it.
+    retireEnemy(*world->patrolGuard, world->fists);
+    EXPECT_EQ(world->player->weapons[firearm], issued.patrolPistol);
+    EXPECT_FALSE(issued.patrolPistol->retired);
+    EXPECT_EQ(issued.patrolPistol->ammo, -1);
 }
 
 TEST_F(Loot, PoursCartridgesIntoTheWeaponOfTheSameKind)
@@ -500,16 +521,18 @@ TEST_F(Loot, PoursCartridgesIntoTheWeaponOfTheSameKind)
     };
     for (const Case& c : cases) {
         rebuild();
-        world->player->weapons[firearm] = world->doorParabellum;
-        world->doorParabellum->ammo = c.mine;
-        world->patrolParabellum->ammo = c.theirs;
+        world->player->weapons[firearm] = issued.doorPistol;
+        issued.doorPistol->ammo = c.mine;
+        issued.patrolPistol->ammo = c.theirs;
         EXPECT_EQ(loot(), c.message);
-        EXPECT_EQ(world->doorParabellum->ammo, c.after);
-        EXPECT_EQ(world->player->weapons[firearm], world->doorParabellum);
-        // The emptied pistol goes with the guard.
-        world->destroy(world->patrolGuard);
-        EXPECT_EQ(world->patrolParabellum, nullptr);
-        EXPECT_EQ(world->player->weapons[firearm], world->doorParabellum);
+        EXPECT_EQ(issued.doorPistol->ammo, c.after);
+        EXPECT_EQ(world->player->weapons[firearm], issued.doorPistol);
+        // The cartridges moved: the emptied pistol goes with the guard.
+        EXPECT_EQ(issued.patrolPistol->ammo, 0);
+        retireEnemy(*world->patrolGuard, world->fists);
+        EXPECT_TRUE(issued.patrolPistol->retired);
+        EXPECT_FALSE(issued.doorPistol->retired);
+        EXPECT_EQ(world->player->weapons[firearm], issued.doorPistol);
     }
 }
 

@@ -30,7 +30,7 @@ protected:
         Room* const was = world->player->room;
         world->player->room = room;
         FakeConsole console;
-        showScene(*world);
+        EXPECT_FALSE(showScene(*world).over());
         world->player->room = was;
         return console.output();
     }
@@ -69,7 +69,7 @@ TEST_F(Walk, TriesEveryNamedDirectionInOrderFromWhereTheLastLeftOff)
     for (const Case& c : cases) {
         world->player->room = c.from;
         FakeConsole console;
-        movePlayer(*world, c.line);
+        EXPECT_FALSE(movePlayer(*world, c.line).over());
         const std::string& out = console.output();
         SCOPED_TRACE(::testing::Message() << "case " << (&c - cases) + 1);
         EXPECT_EQ(world->player->room, c.to);
@@ -87,7 +87,7 @@ TEST_F(Walk, TheWestCellOpensForEveryWayInOnceUnlocked)
     world->lockedCell->isOpen = true;
     world->player->room = world->lowerCorridor2;
     FakeConsole console;
-    movePlayer(*world, u"иди на юг");
+    EXPECT_FALSE(movePlayer(*world, u"иди на юг").over());
     EXPECT_EQ(world->player->room, world->lockedCell);
     EXPECT_EQ(console.output(), std::string(kClear) + "\nТекущее здоровье: 60\n\n\n\n");
 }
@@ -96,7 +96,7 @@ TEST_F(Walk, ALockedRoomCanBeLeft)
 {
     world->player->room = world->lockedCell;
     FakeConsole console;
-    movePlayer(*world, u"иди на север");
+    EXPECT_FALSE(movePlayer(*world, u"иди на север").over());
     EXPECT_EQ(world->player->room, world->lowerCorridor2);
 }
 
@@ -106,7 +106,7 @@ TEST_F(Dispatch, RunsEveryHandlerTheLineNamesInTableOrder)
 {
     world->player->room = world->darkCell;
     FakeConsole console;
-    dispatchCommand(*world, u"возьми аптечку и брось её");
+    EXPECT_FALSE(dispatchCommand(*world, u"возьми аптечку и брось её").over());
     // Taken first, then dropped back: the take message, then the drop message.
     const std::string& out = console.output();
     EXPECT_NE(out.find("Ты взял предмет: аптечка\nТы бросил предмет: аптечка\n"),
@@ -118,13 +118,14 @@ TEST_F(Dispatch, RunsEveryHandlerTheLineNamesInTableOrder)
 TEST_F(Dispatch, AnExitWordEndsTheGameAfterTheOtherHandlers)
 {
     FakeConsole console;
-    EXPECT_THROW(dispatchCommand(*world, u"иди на север, а потом выйди"), ProgramExit);
+    EXPECT_EQ(dispatchCommand(*world, u"иди на север, а потом выйди").end, GameEnd::exitWord);
     EXPECT_EQ(world->player->room, world->lowerCorridor3);
 
     console.clearOutput();
-    EXPECT_THROW(dispatchCommand(*world, u"выходи"), ProgramExit);
-    EXPECT_THROW(dispatchCommand(*world, u"help выход"), ProgramExit);
+    EXPECT_EQ(dispatchCommand(*world, u"выходи").end, GameEnd::exitWord);
+    EXPECT_EQ(dispatchCommand(*world, u"help выход").end, GameEnd::exitWord);
     EXPECT_EQ(console.output(), "");
+    EXPECT_FALSE(dispatchCommand(*world, u"иди на юг").over());
 }
 
 TEST_F(Dispatch, AnswersUnknownLinesUnderTheRedrawnScene)
@@ -150,13 +151,13 @@ TEST_F(Dispatch, AnswersUnknownLinesUnderTheRedrawnScene)
     world->player->room = world->lockedCell;  // the shortest scene
     for (const Case& c : cases) {
         FakeConsole console;
-        dispatchCommand(*world, c.line);
+        EXPECT_FALSE(dispatchCommand(*world, c.line).over());
         EXPECT_EQ(console.output(), std::string(kClear) + "\nТекущее здоровье: 60\n\n\n\n" + c.answer);
     }
 
     // A handler ran, so no help comes, even though it found nothing to do.
     FakeConsole console;
-    dispatchCommand(*world, u"help: осмотри дверь");
+    EXPECT_FALSE(dispatchCommand(*world, u"help: осмотри дверь").over());
     EXPECT_EQ(console.output(), "Здесь этого нет.\n");
 }
 

@@ -14,7 +14,8 @@ namespace tyurma {
 namespace {
 
 using test::FakeConsole;
-using test::ProgramExit;
+// What the device below throws where a real one would end the process.
+struct Ended {};
 
 constexpr std::int32_t int32Min = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t int32Max = std::numeric_limits<std::int32_t>::max();
@@ -203,7 +204,7 @@ public:
     [[noreturn]] void exitProgram() override
     {
         calledWhilePending |= pending;
-        FakeConsole::exitProgram();
+        throw Ended{};
     }
 };
 
@@ -263,7 +264,7 @@ TEST(Flush, EndProgramFlushesThenExits)
 {
     FlushWatch console;
     writeText(u"Конец.");
-    EXPECT_THROW(endProgram(), ProgramExit);
+    EXPECT_THROW(endProgram(), Ended);
     EXPECT_FALSE(console.calledWhilePending);
     EXPECT_EQ(console.output(), "Конец.");
 }

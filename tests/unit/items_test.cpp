@@ -15,7 +15,8 @@ namespace {
 std::unique_ptr<Item> makeKey()
 {
     auto key = std::make_unique<Item>(u"жёлтый ключ", u"ключ",
-                                      u"На брелке надпись: \"Камера №1\".", u"Здесь лежит ключ.");
+                                      u"На брелке надпись: \"Камера №1\".", u"Здесь лежит ключ.",
+                                      ItemKind::key);
     key->use = useKey;
     return key;
 }
@@ -24,7 +25,8 @@ std::unique_ptr<Item> makeKey()
 // command treats held items of such kinds differently.
 std::unique_ptr<Item> makeLamp()
 {
-    return std::make_unique<Item>(u"фонарь", u"фонар", u"Светит.", u"Здесь лежит фонарь.");
+    return std::make_unique<Item>(u"фонарь", u"фонар", u"Светит.", u"Здесь лежит фонарь.",
+                                  ItemKind::other);
 }
 
 using TakeItem = BareRoomTest;
@@ -37,7 +39,7 @@ TEST_F(TakeItem, MovesTheItemIntoTheLowestEmptySlotAndRedrawsWithoutIt)
     room->items[2] = second;
     FakeConsole console;
 
-    takeItem(world, u"возьми аптечку");
+    EXPECT_FALSE(takeItem(world, u"возьми аптечку").over());
     EXPECT_EQ(console.output(), scene("Здесь лежит аптечка.\n") + "Ты взял предмет: аптечка\n");
     EXPECT_EQ(player->items[0], first);
     EXPECT_EQ(first->slotIndex, 0);
@@ -45,7 +47,7 @@ TEST_F(TakeItem, MovesTheItemIntoTheLowestEmptySlotAndRedrawsWithoutIt)
 
     // Holding one medkit does not stop taking the other.
     console.clearOutput();
-    takeItem(world, u"подбери аптечку");
+    EXPECT_FALSE(takeItem(world, u"подбери аптечку").over());
     EXPECT_EQ(console.output(), scene() + "Ты взял предмет: аптечка\n");
     EXPECT_EQ(player->items[1], second);
     EXPECT_EQ(second->slotIndex, 1);
@@ -59,7 +61,7 @@ TEST_F(TakeItem, RefusesWhenTheInventoryIsFull)
     room->items[0] = onFloor;
     FakeConsole console;
 
-    takeItem(world, u"возьми аптечку");
+    EXPECT_FALSE(takeItem(world, u"возьми аптечку").over());
     EXPECT_EQ(console.output(),
               scene("Здесь лежит аптечка.\n") + "У тебя нет места в инвентаре.\n");
     EXPECT_EQ(player->items, held);
@@ -74,9 +76,9 @@ TEST_F(TakeItem, FillsAllThreeSlotsAndThenRefuses)
     room->items = {key, first, second};
     FakeConsole console;
 
-    takeItem(world, u"возьми ключ");
-    takeItem(world, u"возьми аптечку");
-    takeItem(world, u"возьми аптечку");
+    EXPECT_FALSE(takeItem(world, u"возьми ключ").over());
+    EXPECT_FALSE(takeItem(world, u"возьми аптечку").over());
+    EXPECT_FALSE(takeItem(world, u"возьми аптечку").over());
     EXPECT_EQ(player->items, (std::array<Item*, 3>{key, first, second}));
     EXPECT_EQ(key->slotIndex, 0);
     EXPECT_EQ(first->slotIndex, 1);
@@ -86,7 +88,7 @@ TEST_F(TakeItem, FillsAllThreeSlotsAndThenRefuses)
     Item* lamp = add(makeLamp());
     room->items[1] = lamp;
     console.clearOutput();
-    takeItem(world, u"возьми фонарь");
+    EXPECT_FALSE(takeItem(world, u"возьми фонарь").over());
     EXPECT_EQ(console.output(), scene("Здесь лежит фонарь.\n") + "У тебя нет места в инвентаре.\n");
     EXPECT_EQ(room->items[1], lamp);
 }
@@ -95,7 +97,7 @@ TEST_F(TakeItem, SaysNothingForAHeldKeyOrMedkitThatIsNotOnTheFloor)
 {
     player->items[1] = add(makeKey());
     FakeConsole console;
-    takeItem(world, u"возьми ключ");
+    EXPECT_FALSE(takeItem(world, u"возьми ключ").over());
     EXPECT_EQ(console.output(), "");
 }
 
@@ -103,7 +105,7 @@ TEST_F(TakeItem, AnswersUnderTheSceneWhenNothingNamedIsThere)
 {
     room->items[0] = add(makeKey());
     FakeConsole console;
-    takeItem(world, u"возьми аптечку");
+    EXPECT_FALSE(takeItem(world, u"возьми аптечку").over());
     EXPECT_EQ(console.output(), scene("Здесь лежит ключ.\n") + "Здесь этого нет.\n");
 }
 
@@ -114,7 +116,7 @@ TEST_F(TakeItem, TakesOnlyTheItemInTheLowerFloorSlot)
     room->items[0] = medkit;
     room->items[1] = key;
     FakeConsole console;
-    takeItem(world, u"возьми ключ и аптечку");
+    EXPECT_FALSE(takeItem(world, u"возьми ключ и аптечку").over());
     EXPECT_EQ(player->items[0], medkit);
     EXPECT_EQ(player->items[1], nullptr);
     EXPECT_EQ(room->items[1], key);
@@ -127,11 +129,12 @@ TEST_F(TakeItem, CallsAHeldItemOfAnotherKindADuplicateAndStillTakesFromTheFloor)
     room->items[2] = medkit;
     FakeConsole console;
 
-    takeItem(world, u"возьми фонарь");
+    EXPECT_FALSE(takeItem(world, u"возьми фонарь").over());
     EXPECT_EQ(console.output(), scene("Здесь лежит аптечка.\n") + "У тебя уже это есть.\n");
 
     console.clearOutput();
-    takeItem(world, u"возьми фонарь и аптечк");  // names the medkit too, so no duplicate talk
+    // Names the medkit too, so no duplicate talk.
+    EXPECT_FALSE(takeItem(world, u"возьми фонарь и аптечк").over());
     EXPECT_EQ(console.output(), scene() + "Ты взял предмет: аптечка\n");
     EXPECT_EQ(player->items[1], medkit);
 }
@@ -146,7 +149,7 @@ TEST_F(TakeItem, AnswersEveryHeldDuplicateAndThenTakesFromTheFloor)
     room->items[1] = onFloor;
     FakeConsole console;
 
-    takeItem(world, u"возьми фонарь");
+    EXPECT_FALSE(takeItem(world, u"возьми фонарь").over());
     const std::string duplicate = scene("Здесь лежит фонарь.\n") + "У тебя уже это есть.\n";
     EXPECT_EQ(console.output(), duplicate + duplicate + scene() + "Ты взял предмет: фонарь\n");
     EXPECT_EQ(player->items[1], onFloor);
@@ -165,7 +168,7 @@ TEST_F(DropItem, FillsTheLowestEmptyFloorSlotWithoutRedrawing)
     room->items[1] = stays;
     FakeConsole console;
 
-    dropItem(world, u"брось ключ");
+    EXPECT_FALSE(dropItem(world, u"брось ключ").over());
     EXPECT_EQ(console.output(), "Ты бросил предмет: жёлтый ключ\n");
     EXPECT_EQ(room->items[0], key);
     EXPECT_EQ(room->items[1], stays);
@@ -180,8 +183,8 @@ TEST_F(DropItem, RefusesAFullFloorAndAnItemNotHeld)
     room->items = {add(makeMedkit()), add(makeMedkit()), add(makeLamp())};
     FakeConsole console;
 
-    dropItem(world, u"выбросить ключ");
-    dropItem(world, u"брось фонарь");  // lies on the floor, but is not held
+    EXPECT_FALSE(dropItem(world, u"выбросить ключ").over());
+    EXPECT_FALSE(dropItem(world, u"брось фонарь").over());  // lies on the floor, but is not held
     EXPECT_EQ(console.output(), "Здесь уже нет места.\nУ тебя этого нет.\n");
     EXPECT_EQ(player->items[0], key);
 }
@@ -195,9 +198,9 @@ TEST_F(LookAtItem, DescribesTheHeldItemAndThenTheOneOnTheFloor)
     room->items[1] = add(makeKey());
     FakeConsole console;
 
-    lookAtItem(world, u"осмотри аптечку");
-    lookAtItem(world, u"посмотри на ключ");
-    lookAtItem(world, u"оглядеться");
+    EXPECT_FALSE(lookAtItem(world, u"осмотри аптечку").over());
+    EXPECT_FALSE(lookAtItem(world, u"посмотри на ключ").over());
+    EXPECT_FALSE(lookAtItem(world, u"оглядеться").over());
     EXPECT_EQ(console.output(),
               "Здесь эта вещь ценнее денег.\nЗдесь эта вещь ценнее денег.\n"
               "На брелке надпись: \"Камера №1\".\n"
@@ -222,7 +225,8 @@ TEST_F(UseItem, MedkitHealsUpToTheStartingHealthAndIsUsedUp)
         player->health = c.health;
         FakeConsole console;
 
-        useItem(world, u"используй аптечку");  // the one in the lowest slot that holds a medkit
+        // The one in the lowest slot that holds a medkit.
+        EXPECT_FALSE(useItem(world, u"используй аптечку").over());
         EXPECT_EQ(console.output(), std::string(kClear) + "Ты восстановил " +
                                         std::to_string(c.gained) + " единиц здоровья.\n" + kWait);
         EXPECT_EQ(player->health, c.healed);
@@ -235,7 +239,7 @@ TEST_F(UseItem, MedkitHealsUpToTheStartingHealthAndIsUsedUp)
 
 // The slot a medkit's index names is emptied only if it really holds that
 // medkit: a stale index must neither drop another item nor leave the used
-// medkit behind in its real slot, to be used (and freed) again.
+// medkit behind in its real slot, to be used again.
 TEST_F(UseItem, AStaleSlotIndexEmptiesOnlyTheSlotThatHoldsTheMedkit)
 {
     Item* used = add(makeMedkit());
@@ -247,11 +251,11 @@ TEST_F(UseItem, AStaleSlotIndexEmptiesOnlyTheSlotThatHoldsTheMedkit)
     player->health = 30;
     FakeConsole console;
 
-    useItem(world, u"используй аптечку");
+    EXPECT_FALSE(useItem(world, u"используй аптечку").over());
     EXPECT_EQ(player->items[0], nullptr);
     EXPECT_EQ(player->items[2], other);
     EXPECT_EQ(player->health, 50);
-    useItem(world, u"используй аптечку");
+    EXPECT_FALSE(useItem(world, u"используй аптечку").over());
     EXPECT_EQ(player->items[2], nullptr);
     EXPECT_EQ(player->health, 60);
 }
@@ -261,7 +265,7 @@ TEST_F(UseItem, MedkitAtFullHealthIsKeptAfterTwoWaits)
     Item* medkit = add(makeMedkit());
     player->items[0] = medkit;
     FakeConsole console;
-    useItem(world, u"примени аптечку");
+    EXPECT_FALSE(useItem(world, u"примени аптечку").over());
     EXPECT_EQ(console.output(), std::string(kClear) + "У тебя и так здоровье дай Бог каждому.\n" +
                                     kWait + kWait);
     EXPECT_EQ(player->items[0], medkit);
@@ -272,7 +276,7 @@ TEST_F(UseItem, NamesOnlyHeldItems)
 {
     room->items[0] = add(makeMedkit());
     FakeConsole console;
-    useItem(world, u"используй аптечку");
+    EXPECT_FALSE(useItem(world, u"используй аптечку").over());
     EXPECT_EQ(console.output(), "У тебя этого нет.\n");
 }
 
@@ -288,24 +292,24 @@ TEST_F(BothMedkits, AreShownDescribedAndTakenOneByOne)
     world->player->room = world->upperCorridor3;
     FakeConsole console;
 
-    dropItem(*world, u"брось аптечку");
+    EXPECT_FALSE(dropItem(*world, u"брось аптечку").over());
     EXPECT_EQ(world->upperCorridor3->items,
               (std::array<Item*, 3>{world->corridorMedkit, world->cellMedkit, nullptr}));
     console.clearOutput();
-    showScene(*world);
+    EXPECT_FALSE(showScene(*world).over());
     EXPECT_TRUE(console.output().ends_with("Лампа на стене постоянно искрит и мигает.\n"
                                            "Здесь лежит труп: Охранник\n"
                                            "Здесь лежит аптечка.\nЗдесь лежит аптечка.\n"))
         << console.output();
 
     console.clearOutput();
-    lookAtItem(*world, u"осмотри аптечку");
+    EXPECT_FALSE(lookAtItem(*world, u"осмотри аптечку").over());
     EXPECT_EQ(console.output(), "Здесь эта вещь ценнее денег.\n");
 
-    takeItem(*world, u"возьми аптечку");
+    EXPECT_FALSE(takeItem(*world, u"возьми аптечку").over());
     EXPECT_EQ(world->player->items[0], world->corridorMedkit);
     console.clearOutput();
-    lookAtItem(*world, u"осмотри аптечку");
+    EXPECT_FALSE(lookAtItem(*world, u"осмотри аптечку").over());
     EXPECT_EQ(console.output(), "Здесь эта вещь ценнее денег.\nЗдесь эта вещь ценнее денег.\n");
 }
 
@@ -321,7 +325,7 @@ TEST_F(UseKey, FitsNoDoorButTheWestCellFromTheCorridorInFrontOfIt)
 
     for (Room* elsewhere : {world->startingCell, world->lowerCorridor1, world->lockedCell, world->lowerCorridor3}) {
         world->player->room = elsewhere;
-        useItem(*world, u"используй ключ");
+        EXPECT_FALSE(useItem(*world, u"используй ключ").over());
     }
     EXPECT_EQ(console.output(), "Ключ не подходит ни к одной здешней двери.\n"
                                 "Ключ не подходит ни к одной здешней двери.\n"
@@ -332,7 +336,7 @@ TEST_F(UseKey, FitsNoDoorButTheWestCellFromTheCorridorInFrontOfIt)
 
     console.clearOutput();
     world->player->room = world->lowerCorridor2;
-    useItem(*world, u"используй ключ");
+    EXPECT_FALSE(useItem(*world, u"используй ключ").over());
     EXPECT_EQ(console.output(),
               "Ты отпёр дверь камеры. Ключ тебе больше не нужен, и ты его выбрасываешь.\n");
     EXPECT_TRUE(world->lockedCell->isOpen);
@@ -348,7 +352,7 @@ TEST_F(UseKey, ALineNamingKeyAndMedkitUsesTheLowerSlot)
     world->player->items[0] = world->adopt(makeKey());
     world->player->items[2] = medkit;
     FakeConsole console;
-    useItem(*world, u"используй ключ и аптечку");
+    EXPECT_FALSE(useItem(*world, u"используй ключ и аптечку").over());
     EXPECT_TRUE(world->lockedCell->isOpen);
     EXPECT_EQ(world->player->items[2], medkit);
     EXPECT_EQ(world->player->health, 40);

@@ -34,13 +34,13 @@ std::string randomInput(std::mt19937& rng)
 }
 
 // Plays one whole game from scratch on a fresh floor; the game must end by
-// itself once its input has run out.
+// itself once its input has run out. What it wrote, and how it ended.
 std::string play(const std::string& input)
 {
     const auto world = builtWorld();
     FakeConsole console(input);
-    EXPECT_THROW(runCommandLoop(*world), ProgramExit);
-    return console.output();
+    const GameEnd end = runCommandLoop(*world);
+    return console.output() + "|" + std::to_string(static_cast<int>(end));
 }
 
 // Nothing of one game may reach into another: replayed later, after other

@@ -1,35 +1,79 @@
+// Nothing leaves the game by being freed: a looted enemy, the weapons it
+// still carried and a used item are retired, taken out of every room, slot
+// and hand, and their memory stays the World's until the World goes.
+
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
+#include <set>
 #include <string>
-#include <vector>
 
+#include "combat/fight.h"
 #include "game_fixture.h"
+#include "items/item_use.h"
+#include "world/scene.h"
 
 namespace tyurma::test {
 namespace {
 
-// Every pointer the World holds to a creature, a weapon or an item, spelled
-// out here field by field rather than taken from the World, so that a
-// handle the World forgets to clear shows.
-std::vector<const void*> everyHandle(const World& w)
+// Every object the game can still reach from its rooms, from the creatures
+// still in it and from the slots and hands of every creature, a retired one
+// too: what a rule could still act on.
+struct Reachable {
+    std::set<const Creature*> creatures;
+    std::set<const Weapon*> weapons;
+    std::set<const Item*> items;
+};
+
+Reachable reachable(const World& w)
 {
-    std::vector<const void*> handles = {
-        w.fists,       w.shiv,        w.patrolParabellum, w.dozingParabellum, w.doorParabellum,
-        w.zombieCellmate, w.patrolGuard, w.dozingGuard,   w.doorGuard,        w.player,
-        w.cellKey,     w.cellMedkit,  w.corridorMedkit,
-    };
+    Reachable r;
     for (const auto& room : w.rooms) {
-        handles.push_back(room->occupant);
-        handles.insert(handles.end(), room->items.begin(), room->items.end());
+        if (room->occupant) {
+            r.creatures.insert(room->occupant);
+        }
+        for (const Item* item : room->items) {
+            if (item) {
+                r.items.insert(item);
+            }
+        }
     }
     for (const auto& creature : w.creatures) {
-        handles.insert(handles.end(), creature->weapons.begin(), creature->weapons.end());
-        handles.push_back(creature->currentWeapon);
-        handles.insert(handles.end(), creature->items.begin(), creature->items.end());
+        if (!creature->retired) {
+            r.creatures.insert(creature.get());
+        }
+        for (const Weapon* weapon : creature->weapons) {
+            if (weapon) {
+                r.weapons.insert(weapon);
+            }
+        }
+        if (creature->currentWeapon) {
+            r.weapons.insert(creature->currentWeapon);
+        }
+        for (const Item* item : creature->items) {
+            if (item) {
+                r.items.insert(item);
+            }
+        }
     }
-    return handles;
+    return r;
+}
+
+// No reachable object is retired, and every retired one still lies in the
+// World's keeping (so it is valid memory: the sanitizers would see a read
+// of a freed one).
+void expectRetiredOnesUnreachable(const World& w)
+{
+    const Reachable r = reachable(w);
+    for (const Creature* c : r.creatures) {
+        EXPECT_FALSE(c->retired) << "a room reaches a retired creature";
+    }
+    for (const Weapon* weapon : r.weapons) {
+        EXPECT_FALSE(weapon->retired) << "a slot or hand reaches a retired weapon";
+    }
+    for (const Item* item : r.items) {
+        EXPECT_FALSE(item->retired) << "a slot reaches a retired item";
+    }
 }
 
 std::size_t owned(const World& w)
@@ -37,76 +81,116 @@ std::size_t owned(const World& w)
     return w.rooms.size() + w.creatures.size() + w.weapons.size() + w.items.size();
 }
 
-// Destroys the object and returns where it was, to look for afterwards.
-template <typename T>
-const void* destroyed(World& w, T* object)
-{
-    w.destroy(object);
-    return object;
-}
+// Each way of leaving played through the game's own rules, then the state
+// looked at: what left is flagged, nothing reaches it, the World still has
+// it, and its fields still read as they were.
+using Leaving = WorldTest;
 
-using Destroy = WorldTest;
-
-// Each object is first given every kind of handle the game can give it.
-TEST_F(Destroy, LeavesNoHandleToTheDestroyedObject)
+TEST_F(Leaving, EveryWayOutRetiresWithoutFreeing)
 {
     struct Case {
         const char* what;
-        std::function<const void*(World&)> destroy;
-        std::size_t freed;  // objects that leave the World with it
+        std::function<void(World&)> play;
+        std::function<void(World&)> check;
+    };
+    // A won fight in the room: the enemy is already down.
+    const auto winIn = [](World& w, Room* room) {
+        w.player->room = room;
+        room->occupant->health = 0;
+        FakeConsole console;
+        EXPECT_FALSE(showScene(w).over());
     };
     const Case cases[] = {
-        {"an enemy in its room, with its shiv",
-         [](World& w) { return destroyed(w, w.zombieCellmate); }, 2},
-        {"a guard whose pistol the player took",
-         [](World& w) {
-             Creature* guard = w.patrolGuard;
-             w.player->weapons[firearm] = guard->currentWeapon;
-             guard->weapons[firearm] = guard->currentWeapon = nullptr;
-             return destroyed(w, guard);
+        {"the looted cellmate, whose shiv the player took",
+         [&](World& w) { winIn(w, w.startingCell); },
+         [this](World& w) {
+             EXPECT_TRUE(w.zombieCellmate->retired);
+             EXPECT_EQ(w.zombieCellmate->name, u"Зомби-сокамерник");
+             EXPECT_EQ(w.startingCell->occupant, nullptr);
+             EXPECT_EQ(w.startingCell->corpseName, u"Зомби-сокамерник");
+             EXPECT_FALSE(issued.shiv->retired);
+             EXPECT_EQ(w.player->weapons[blade], issued.shiv);
+         }},
+        {"a guard whose cartridges were poured into the player's pistol",
+         [&](World& w) {
+             w.startingCell->occupant = nullptr;
+             w.player->weapons[firearm] = issued.doorPistol;
+             winIn(w, w.lowerCorridor3);
          },
-         1},
-        {"a medkit held by the player",
+         [this](World& w) {
+             EXPECT_TRUE(w.patrolGuard->retired);
+             EXPECT_TRUE(issued.patrolPistol->retired);
+             EXPECT_EQ(issued.patrolPistol->ammo, 0);
+             EXPECT_EQ(issued.patrolPistol->name, u"парабеллум");
+             EXPECT_EQ(issued.doorPistol->ammo, 20);
+             EXPECT_FALSE(issued.doorPistol->retired);
+             EXPECT_FALSE(w.fists->retired);
+         }},
+        {"a guard who fell back to his fists, his pistol still in its slot",
+         [&](World& w) {
+             w.startingCell->occupant = nullptr;
+             w.patrolGuard->currentWeapon = w.fists;
+             winIn(w, w.lowerCorridor3);
+         },
+         [this](World& w) {
+             EXPECT_TRUE(issued.patrolPistol->retired);
+             EXPECT_EQ(w.player->weapons[firearm], nullptr);
+             EXPECT_FALSE(w.fists->retired);
+             EXPECT_EQ(w.player->weapons[bareHands], w.fists);
+         }},
+        {"a medkit used from the inventory",
          [](World& w) {
-             Item* medkit = w.cellMedkit;
              w.darkCell->items[0] = nullptr;
-             w.player->items[1] = medkit;
-             medkit->slotIndex = 1;
-             return destroyed(w, medkit);
+             w.player->items[2] = w.cellMedkit;
+             w.player->health = 30;
+             FakeConsole console;
+             EXPECT_FALSE(useItem(w, u"используй аптечку").over());
          },
-         1},
-        {"a key lying on a floor", [](World& w) { return destroyed(w, w.cellKey); }, 1},
-        {"a pistol in two hands and two slots",
          [](World& w) {
-             Weapon* pistol = w.doorParabellum;
-             w.player->weapons[firearm] = w.player->currentWeapon = pistol;
-             return destroyed(w, pistol);
+             EXPECT_TRUE(w.cellMedkit->retired);
+             EXPECT_EQ(w.cellMedkit->name, u"аптечка");
+             EXPECT_EQ(w.player->items[2], nullptr);
+             EXPECT_EQ(w.player->health, 50);
+         }},
+        {"a medkit used from the fight menu",
+         [](World& w) {
+             w.startingCell->occupant = nullptr;
+             w.player->room = w.lowerCorridor3;
+             w.upperCorridor3->items[0] = nullptr;
+             w.player->items[0] = w.corridorMedkit;
+             w.player->health = 50;
+             FakeConsole console("г\n");
+             EXPECT_EQ(fight(w, *w.patrolGuard), FightOutcome::inputEnded);
          },
-         1},
+         [](World& w) {
+             EXPECT_TRUE(w.corridorMedkit->retired);
+             EXPECT_EQ(w.player->items[0], nullptr);
+             EXPECT_EQ(w.player->health, 60);
+         }},
+        {"the key, thrown away after opening the west cell",
+         [](World& w) {
+             w.tortureRoom->items[0] = nullptr;
+             w.player->items[1] = w.cellKey;
+             w.player->room = w.lowerCorridor2;
+             FakeConsole console;
+             EXPECT_FALSE(useItem(w, u"используй ключ").over());
+         },
+         [](World& w) {
+             EXPECT_TRUE(w.cellKey->retired);
+             EXPECT_EQ(w.cellKey->keyword, u"ключ");
+             EXPECT_EQ(w.player->items[1], nullptr);
+             EXPECT_TRUE(w.lockedCell->isOpen);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         rebuild();
         const std::size_t before = owned(*world);
-        const void* gone = c.destroy(*world);
-        const std::vector<const void*> handles = everyHandle(*world);
-        EXPECT_EQ(std::count(handles.begin(), handles.end(), gone), 0);
-        EXPECT_EQ(owned(*world), before - c.freed);
+        c.play(*world);
+        c.check(*world);
+        expectRetiredOnesUnreachable(*world);
+        EXPECT_EQ(owned(*world), before);
     }
-}
-
-TEST_F(Destroy, KeepsTheFistsAndWhatOthersStillHold)
-{
-    // The zombie holds the patrol guard's pistol in a slot, as a guard that
-    // gave it up for its fists would.
-    world->zombieCellmate->weapons[firearm] = world->patrolParabellum;
-    world->destroy(world->zombieCellmate);
-    EXPECT_EQ(world->shiv, nullptr);
-    EXPECT_NE(world->patrolParabellum, nullptr);
-    EXPECT_EQ(world->patrolGuard->currentWeapon, world->patrolParabellum);
-    world->destroy(world->fists);
-    ASSERT_NE(world->fists, nullptr);
-    EXPECT_EQ(world->player->weapons[bareHands], world->fists);
 }
 
 }  // namespace

@@ -33,6 +33,6 @@ set_target_properties(tyurma PROPERTIES
 
 # The page's own files; sw.js keeps them (with the module) for offline play,
 # and the manifest and icons let a phone add the page to its home screen.
-foreach(file index.html style.css page.js map.js sw.js manifest.webmanifest icon.svg icon-192.png icon-512.png)
+foreach(file index.html style.css page.js map.js record.js sw.js manifest.webmanifest icon.svg icon-192.png icon-512.png)
   configure_file("${CMAKE_SOURCE_DIR}/web/${file}" "${TYURMA_PAGE_DIR}/${file}" COPYONLY)
 endforeach()

@@ -56,11 +56,9 @@
       next: 0,
       resume: null,   // ends the wait the game is suspended in
       pending: [],    // what the player did that the game has not asked for yet
-      history: [],    // the commands sent in this game, for Up and Down
-      recall: 0,      // where Up and Down stand in the history
-      draft: '',      // the line being typed when Up was first pressed
+      history: new TyurmaRecord.History(),
+      transcript: new TyurmaRecord.Transcript(),
       command: false, // the line asked for is a command at the prompt
-      transcript: '', // every screen so far with the typed lines, for saving
       started: false, // the game has shown something
       atTop: true,    // the next text starts a cleared screen, where a map may be
       map: null,      // the map being written: { frame, picture, walls }
@@ -83,7 +81,7 @@
       },
       clear() {
         if (game !== current) return;
-        if (current.transcript !== '' && !current.transcript.endsWith('\f')) current.transcript += '\f';
+        current.transcript.clear();
         output.replaceChildren();
         // A new screen is read from its top, as a console shows it.
         document.scrollingElement.scrollTop = 0;
@@ -158,12 +156,12 @@
         current.unnamed = current.map.picture;
       }
       current.map.walls.append(piece);
-      current.transcript += piece;
+      current.transcript.add(piece);
       current.mapLine = end < 0 ? line : '';
       text = text.slice(piece.length);
     }
     if (text === '') return;
-    current.transcript += text;
+    current.transcript.add(text);
     // The arrow is drawn as one piece that never breaks, and a screen reader
     // hears the prompt without it.
     const pieces = text.split(arrow);
@@ -308,43 +306,20 @@
     echo.className = 'echo';
     echo.textContent = line + '\n';
     output.append(echo);
-    game.transcript += line + '\n';
+    game.transcript.add(line + '\n');
     for (let i = 0; i < line.length; i++) {
       game.units.push(line.charCodeAt(i));
     }
     game.units.push(10);
-    // As in a terminal: commands only, no empty line, no line twice in a row.
-    const history = game.history;
-    if (game.command && line.trim() !== '' && history.at(-1) !== line) history.push(line);
-    game.recall = history.length;
-    game.draft = '';
+    game.history.sent(line, game.command);
     proceed();
   }
 
-  // Up and Down walk through the lines sent in this game, as in the Windows
-  // console; below the last one is the line that was being typed. Escape
-  // clears the line.
   function walkHistory(key) {
-    const history = game.history;
-    // A fight's letter or a weapon's number is no command: nothing to recall.
-    if (!game.command && key !== 'Escape') return;
-    if (key === 'ArrowUp') {
-      if (game.recall === 0) return;
-      if (game.recall === history.length) game.draft = input.value;
-      game.recall--;
-      input.value = history[game.recall];
-    } else if (key === 'ArrowDown') {
-      if (game.recall >= history.length) return;
-      game.recall++;
-      input.value = game.recall === history.length ? game.draft : history[game.recall];
-    } else if (key === 'Escape') {
-      input.value = '';
-      game.recall = history.length;
-      game.draft = '';
-    } else {
-      return;
-    }
-    input.setSelectionRange(input.value.length, input.value.length);
+    const line = game.history.walk(key, input.value, game.command);
+    if (line === null) return;
+    input.value = line;
+    input.setSelectionRange(line.length, line.length);
   }
 
   // What a key press gives the game: a character, or the name of a key.
@@ -488,18 +463,9 @@
   window.addEventListener('resize', refit);
   window.visualViewport?.addEventListener('resize', refit);
 
-  // The whole game so far as a text file: every screen (a form feed between
-  // two), with the lines the player typed. It is made here and stored nowhere.
+  // The whole game so far as a text file.
   save.addEventListener('click', () => {
-    if (game === null) return;
-    const now = new Date();
-    const day = [now.getFullYear(), now.getMonth() + 1, now.getDate()]
-      .map((n) => String(n).padStart(2, '0')).join('-');
-    const link = document.createElement('a');
-    link.href = URL.createObjectURL(new Blob([game.transcript], { type: 'text/plain;charset=utf-8' }));
-    link.download = `tyurma-${day}.txt`;
-    link.click();
-    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+    if (game !== null) game.transcript.save();
   });
 
   // A game in progress is not left or reloaded by a slip.

@@ -13,6 +13,7 @@ endif()
 
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(LIBEDIT REQUIRED libedit)
+target_sources(tyurma_core PRIVATE src/console/posix/line_editor.cpp)
 target_compile_definitions(tyurma_core PRIVATE TYURMA_LINE_EDITING=1)
 target_include_directories(tyurma_core PRIVATE ${LIBEDIT_INCLUDE_DIRS})
 if(TYURMA_STATIC_RUNTIME AND CMAKE_SYSTEM_NAME STREQUAL "Linux")

@@ -80,46 +80,47 @@ void Decoder::putBack(int byte)
     }
 }
 
+int followingBytes(int lead)
+{
+    return lead >= 0xC2 && lead <= 0xDF   ? 1
+           : lead >= 0xE0 && lead <= 0xEF ? 2
+           : lead >= 0xF0 && lead <= 0xF4 ? 3
+                                          : 0;
+}
+
+bool continues(int lead, int position, int byte)
+{
+    // The lead byte narrows the range of the second byte, keeping out
+    // overlong forms, surrogates and values beyond U+10FFFF.
+    int low = 0x80;
+    int high = 0xBF;
+    if (position == 1) {
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    }
+    return byte >= low && byte <= high;
+}
+
 int Decoder::nextCodePoint()
 {
     const int lead = takeByte();
     if (lead < 0x80) {
         return lead < 0 ? endOfInput : lead;
     }
-
-    // The lead byte fixes the length and the range of the second byte; the
-    // narrowed ranges keep out overlong forms, surrogates and values beyond
-    // U+10FFFF.
-    int follow = 0;
-    int low = 0x80;
-    int high = 0xBF;
-    int cp = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        follow = 1;
-        cp = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        follow = 2;
-        cp = lead & 0x0F;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        follow = 3;
-        cp = lead & 0x07;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
-    } else {
+    const int follow = followingBytes(lead);
+    if (follow == 0) {
         return replacement;
     }
-
-    for (; follow > 0; --follow) {
+    int cp = lead & (0x3F >> follow);
+    for (int position = 1; position <= follow; ++position) {
         const int byte = takeByte();
-        if (byte < low || byte > high) {
+        if (!continues(lead, position, byte)) {
             putBack(byte);
             return replacement;
         }
         cp = (cp << 6) | (byte & 0x3F);
-        low = 0x80;
-        high = 0xBF;
     }
     return cp;
 }

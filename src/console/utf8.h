@@ -19,6 +19,15 @@ void append(std::string& out, std::u16string_view text);
 
 std::string encode(std::u16string_view text);
 
+// How many continuation bytes a lead byte announces: 0 for ASCII and for a
+// byte that begins no character.
+int followingBytes(int lead);
+
+// Whether `byte` may stand at `position` (1, 2 or 3) of a character that
+// begins with `lead`: only the shortest forms of characters outside the
+// surrogates, nothing beyond U+10FFFF.
+bool continues(int lead, int position, int byte);
+
 // Yields the next byte (0..255), or any negative value once the bytes have
 // run out. It is not asked again after that.
 using ByteSource = std::function<int()>;
@@ -36,10 +45,14 @@ public:
     // ended, and on every call after that.
     int next();
 
+    // The next whole character (up to U+10FFFF), a carriage return as it
+    // came, or endOfInput: for a reader that works in characters and sees
+    // each key as it is typed. Not to be mixed with next() on one decoder.
+    int nextCodePoint();
+
 private:
     int takeByte();
     void putBack(int byte);
-    int nextCodePoint();
 
     ByteSource source_;
     int putBack_ = -1;

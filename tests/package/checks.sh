@@ -66,8 +66,11 @@ check_files() {
     same "the installed files" "$expected" "$(cd "$prefix" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)"
     [ -x "$prefix/$bindir/tyurma" ] || fail "the installed game is not executable"
     if [ "$layout" = gnu ]; then
-        cmp -s "$prefix/share/man/man6/tyurma.6" "$SOURCE_DIR/doc/tyurma.6" || fail "the installed manual page is not doc/tyurma.6"
-        cmp -s "$prefix/share/man/ru/man6/tyurma.6" "$SOURCE_DIR/doc/ru/tyurma.6" || fail "the installed Russian manual page is not doc/ru/tyurma.6"
+        # SEE ALSO names the README in this prefix.
+        local docs="s|/usr/share/doc/tyurma/|$prefix/share/doc/tyurma/|"
+        cmp -s "$prefix/share/man/man6/tyurma.6" <(sed "$docs" "$SOURCE_DIR/doc/tyurma.6") || fail "the installed manual page is not doc/tyurma.6"
+        cmp -s "$prefix/share/man/ru/man6/tyurma.6" <(sed "$docs" "$SOURCE_DIR/doc/ru/tyurma.6") || fail "the installed Russian manual page is not doc/ru/tyurma.6"
+        grep -qF "$prefix/share/doc/tyurma/" "$prefix/share/man/man6/tyurma.6" || fail "SEE ALSO does not name $prefix/share/doc/tyurma/"
         cmp -s "$prefix/share/doc/tyurma/LICENSE" "$SOURCE_DIR/LICENSE" || fail "the installed licence is not LICENSE"
     else
         debian_documents "$prefix" "$version"

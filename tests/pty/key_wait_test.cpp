@@ -161,8 +161,8 @@ protected:
     std::optional<std::size_t> restEnd;
 };
 
-// One key press is one character, or Esc and the rest of one special key's
-// sequence; the bytes typed after it, in the same burst, stay for the reads
+// One key press is one character, Alt with one (Esc and the character), or
+// Esc and the rest of one special key's sequence; the bytes typed after it, in the same burst, stay for the reads
 // that follow.
 TEST(KeyProbe, TakesExactlyOneKeyPressAndLeavesTheRest)
 {
@@ -183,7 +183,10 @@ TEST(KeyProbe, TakesExactlyOneKeyPressAndLeavesTheRest)
         {"F1 of the Linux console", "\x1b[[A"},
         {"stray byte", "\xFF"},
         {"lead byte cut short", "\xD0"},
-        {"Esc followed at once by a letter", "\x1b"},
+        {"Alt with a letter", "\x1bq"},
+        {"Alt with a Cyrillic letter", "\x1bж"},
+        {"Alt with an arrow", "\x1b\x1b[A"},
+        {"the start of a bracketed paste", "\x1b[200~"},
     };
     for (const auto& k : keys) {
         SCOPED_TRACE(k.name);

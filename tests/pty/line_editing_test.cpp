@@ -13,121 +13,12 @@
 #include <string_view>
 #include <vector>
 
-#include "pty_program.h"
+#include "probe.h"
 
 namespace {
 
 using namespace pty;
 
-constexpr std::string_view kPrompt = "Введи команду (help для справки)------> ";
-constexpr std::string_view kClear = "\x1b[H\x1b[2J";
-// The end of the prompt, which stays in one piece however narrow the window.
-constexpr std::string_view kPromptEnd = "------> ";
-
-// Keys as a terminal of the xterm family sends them.
-const std::string kLeft = "\x1b[D";
-const std::string kRight = "\x1b[C";
-const std::string kUp = "\x1b[A";
-const std::string kDown = "\x1b[B";
-const std::string kHome = "\x1b[H";
-const std::string kEnd = "\x1b[F";
-const std::string kDelete = "\x1b[3~";
-const std::string kBackspace = "\x7f";
-
-std::string times(int count, const std::string& key)
-{
-    std::string keys;
-    for (int i = 0; i < count; ++i) {
-        keys += key;
-    }
-    return keys;
-}
-
-std::size_t occurrences(std::string_view text, std::string_view piece)
-{
-    std::size_t count = 0;
-    for (std::size_t at = text.find(piece); at != std::string_view::npos; at = text.find(piece, at + 1)) {
-        ++count;
-    }
-    return count;
-}
-
-// The probe on a terminal, and where in its output the test has got to.
-class Probe {
-public:
-    explicit Probe(bool asJob = false, unsigned short columns = 80) : program_(start(asJob, columns)) {}
-
-    PtyProgram& program() { return program_; }
-
-    // The prompt is out and the editor reads the line.
-    bool atPrompt()
-    {
-        const auto end = program_.waitForText(kPromptEnd, seen_);
-        if (!end) {
-            return false;
-        }
-        seen_ = *end;
-        ++prompts_;
-        return program_.waitForEditorMode();
-    }
-
-    // Types the keys and Enter at the prompt; the line the probe received.
-    std::optional<std::string> enter(const std::string& keys)
-    {
-        if (!atPrompt()) {
-            return std::nullopt;
-        }
-        program_.type(keys + "\r");
-        return received();
-    }
-
-    std::optional<std::string> received()
-    {
-        const auto start = program_.waitForText("line [", seen_);
-        if (!start) {
-            return std::nullopt;
-        }
-        const auto end = program_.waitForText("]\r\n", *start);
-        if (!end) {
-            return std::nullopt;
-        }
-        seen_ = *end;
-        return program_.output().substr(*start, *end - 3 - *start);
-    }
-
-    // Answers the menu that follows a line "menu" with one letter.
-    bool answerMenu(const std::string& letter)
-    {
-        const auto menu = program_.waitForText("а) Ударить", seen_);
-        if (!menu || !program_.waitForEditorMode()) {
-            return false;
-        }
-        program_.type(letter + "\r");
-        const auto end = program_.waitForText("letter ", *menu);
-        if (!end) {
-            return false;
-        }
-        seen_ = *end;
-        return true;
-    }
-
-    std::size_t seen() const { return seen_; }
-    void skipTo(std::size_t at) { seen_ = at; }
-    int prompts() const { return prompts_; }
-
-private:
-    static PtyProgram start(bool asJob, unsigned short columns)
-    {
-        setenv("LC_ALL", "C", 1);
-        setenv("LANG", "C", 1);
-        setenv("TERM", "xterm", 1);
-        return PtyProgram(TYURMA_LINE_PROBE_BINARY, asJob, columns);
-    }
-
-    PtyProgram program_;
-    std::size_t seen_ = 0;
-    int prompts_ = 0;
-};
 
 class LineEditing : public testing::Test {
 protected:
@@ -164,6 +55,8 @@ TEST_F(LineEditing, KeysEditTheLineTheProgramGets)
         {"Delete", {}, "идди" + kHome + times(2, kRight) + kDelete, "иди"},
         {"Backspace", {}, "иди на югг" + kBackspace, "иди на юг"},
         {"Tab inserts nothing", {}, "иди\t на юг", "иди на юг"},
+        {"bracketed paste and Shift-F keys leave nothing", {},
+         "\x1b[200~иди\x1b[201~ на\x1b[25~ юг\x1b[34~\x1b[1;2P", "иди на юг"},
         {"Ctrl-Left and Ctrl-Right move by words", {}, "на юг\x1b[1;5D\x1b[1;5Dиди \x1b[1;5C\x1b[1;5C!",
          "иди на юг!"},
         {"keys with nothing to do insert nothing", {},
@@ -172,6 +65,11 @@ TEST_F(LineEditing, KeysEditTheLineTheProgramGets)
         {"Up twice recalls the second-last command", {"иди на юг", "осмотри аптечку"}, kUp + kUp, "иди на юг"},
         {"a recalled command is edited", {"иди на юк"}, kUp + kBackspace + "г", "иди на юг"},
         {"Down goes back to the line being typed", {"иди на юг"}, "возьми" + kUp + kDown, "возьми"},
+        {"an empty line is not recalled", {"иди на юг", ""}, kUp, "иди на юг"},
+        {"a repeated command is kept once", {"осмотри", "осмотри", "иди"}, kUp + kUp + kUp + kDown, "иди"},
+        {"Ctrl-R and Ctrl-S search nothing", {"иди на юг"}, "и\x12д\x13и", "иди"},
+        {"Ctrl-D after Home deletes", {}, "xиди" + kHome + "\x04", "иди"},
+        {"a broken character is U+FFFD", {}, "\xD0" "ab", "\xEF\xBF\xBD" "ab"},
         {"a line wider than a narrow window", {},
          "иди на юг, потом по коридору налево\x01" + kDelete + "И\x05!", "Иди на юг, потом по коридору налево!", 30},
         {"a window made narrow while typing", {}, "иди на юг, потом",
@@ -217,6 +115,81 @@ TEST_F(LineEditing, AnswersStayOutOfTheHistory)
     EXPECT_EQ(probe.enter(kUp + kUp), "иди на юг") << probe.program().output();
 }
 
+// Up, Down and Ctrl-P at a menu letter recall nothing: the letter is the
+// one typed after them.
+TEST_F(LineEditing, AnAnswerRecallsNothing)
+{
+    Probe probe;
+    ASSERT_TRUE(probe.program().started());
+    ASSERT_EQ(probe.enter("иди на север"), "иди на север");
+    ASSERT_EQ(probe.enter("menu"), "menu");
+    const auto menu = probe.program().waitForText("а) Ударить", probe.seen());
+    ASSERT_TRUE(menu && probe.program().waitForEditorMode());
+    probe.program().type(kUp + kUp + kDown + kUp + "\x10б\r");
+    EXPECT_TRUE(probe.program().waitForText("letter 1073\r\n", *menu)) << probe.program().output();
+}
+
+// Where the terminal cannot be driven, its own line editing reads the line,
+// and nothing of the editor's shows.
+TEST_F(LineEditing, NoEditorWhereTheTerminalCannotBeDriven)
+{
+    for (const char* term : {"dumb", "tyurma-no-such-terminal", static_cast<const char*>(nullptr)}) {
+        SCOPED_TRACE(term != nullptr ? term : "TERM unset");
+        Probe probe(Start{}, term);
+        ASSERT_TRUE(probe.program().started());
+        ASSERT_TRUE(probe.atPrompt(false)) << probe.program().output();
+        probe.program().type("иди на юг\r");
+        EXPECT_EQ(probe.received(), "иди на юг") << probe.program().output();
+        ASSERT_TRUE(probe.atPrompt(false)) << probe.program().output();
+        const std::string& output = probe.program().output();
+        EXPECT_EQ(output.find("terminal"), std::string::npos) << output;
+        EXPECT_EQ(occurrences(output, kPromptEnd), 2u) << output;
+    }
+}
+
+// Ctrl-L in a window shorter than the screen, with a prompt and line that
+// wrap: every line that fits above them, the prompt written once.
+TEST_F(LineEditing, CtrlLKeepsEveryLineThatFitsAboveAWrappedPrompt)
+{
+    Start start;
+    start.columns = 30;
+    start.rows = 6;
+    Probe probe(start);
+    ASSERT_TRUE(probe.program().started());
+    for (const char* command : {"раз", "два"}) {
+        ASSERT_EQ(probe.enter(command), command) << probe.program().output();
+    }
+    ASSERT_TRUE(probe.atPrompt());
+    probe.program().type("осмотри");
+    ASSERT_TRUE(probe.program().waitForText("осмотри", probe.seen()));
+    const std::size_t before = probe.program().output().size();
+    probe.program().type("\x0c");
+    const auto cleared = probe.program().waitForText(kClear, before);
+    ASSERT_TRUE(cleared) << probe.program().output().substr(before);
+    ASSERT_TRUE(probe.program().waitForText("осмотри", *cleared));
+    probe.program().readFor(100ms);
+    const std::string drawn = probe.program().output().substr(*cleared);
+    // Six rows: the prompt with "два" (two rows), an empty line, the probe's
+    // report, and two for the prompt being typed at.
+    EXPECT_EQ(drawn.find("line [раз]"), std::string::npos) << "a line that does not fit was drawn: " << drawn;
+    EXPECT_NE(drawn.find(std::string(kPromptEnd) + "два\r\n\r\nline [два]\r\n"), std::string::npos) << drawn;
+    EXPECT_EQ(occurrences(drawn, kPromptEnd), 2u) << drawn;
+    // The editor starts its prompt on the row right below the last line
+    // drawn: as many rows down as up (a line feed, a reverse index, a
+    // cursor up) between the two.
+    const std::string lastLine = "line [два]\r\n";
+    const std::size_t below = drawn.find(lastLine);
+    const std::size_t prompt = drawn.find("Введи", below);
+    ASSERT_NE(prompt, std::string::npos) << drawn;
+    const std::string between = drawn.substr(below + lastLine.size(), prompt - below - lastLine.size());
+    EXPECT_EQ(occurrences(between, "\n"), occurrences(between, "\x1bM") + occurrences(between, "\x1b[A"))
+        << testing::PrintToString(between);
+    EXPECT_EQ(probe.program().output().find("\x1b[3J"), std::string::npos) << "the shell's scrollback was cleared";
+    probe.skipTo(probe.program().output().size());
+    probe.program().type(" ключ\r");
+    EXPECT_EQ(probe.received(), "осмотри ключ") << probe.program().output();
+}
+
 // What a key wait read beyond its key, and what stayed in the terminal
 // after it, starts the next line, where it can be edited like typed text.
 TEST_F(LineEditing, WhatAKeyWaitLeftStartsTheLine)
@@ -226,7 +199,7 @@ TEST_F(LineEditing, WhatAKeyWaitLeftStartsTheLine)
         std::string burst;  // typed at the key wait
         std::string line;
     } cases[] = {
-        {"a lone Esc and a word", "\x1bиди", "xиди"},
+        {"Alt with a letter, and a word", "\x1bиди", "xди"},
         {"a letter and a word", "жёлка", "xёлка"},
         {"an arrow and a word", kUp + "юг", "xюг"},
     };

@@ -47,6 +47,25 @@ inline bool isLineMode(tcflag_t modes)
     return (modes & kLineMode) == kLineMode;
 }
 
+// How the program is started, for the cases that need more than a plain
+// start on the terminal.
+struct Start {
+    bool asJob = false;
+    unsigned short columns = 80;
+    unsigned short rows = 24;
+    // The job's parent behaves as a shell: it takes the terminal back when
+    // the job stops (with the terminal's first settings, as a shell puts its
+    // own back), continues it in the background on SIGUSR1 (`bg`), and
+    // gives it the terminal and continues it on SIGUSR2 (`fg`), or only
+    // gives it the terminal on SIGURG (bash's `fg` of a job that already
+    // runs in the background sends no signal).
+    bool shell = false;
+    // Standard output is a pipe the test reads, or closes.
+    bool outputToPipe = false;
+    // SIGHUP ignored, as `nohup` starts a program.
+    bool hangupIgnored = false;
+};
+
 class PtyProgram {
 public:
     // As a job, the program runs in a process group of its own in the
@@ -54,7 +73,12 @@ public:
     // would, so that Ctrl-Z really stops it: the group of a session leader
     // whose parent is outside the session is orphaned, and the system drops
     // a terminal stop sent to it.
-    explicit PtyProgram(const char* path, bool asJob = false, unsigned short columns = 80) : asJob_(asJob)
+    explicit PtyProgram(const char* path, bool asJob = false, unsigned short columns = 80)
+        : PtyProgram(path, Start{asJob, columns})
+    {
+    }
+
+    PtyProgram(const char* path, const Start& start) : asJob_(start.asJob)
     {
         master_ = posix_openpt(O_RDWR | O_NOCTTY);
         if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) {
@@ -62,8 +86,8 @@ public:
         }
         // A terminal window of the usual size, until a test changes it.
         winsize size{};
-        size.ws_row = 24;
-        size.ws_col = columns;
+        size.ws_row = start.rows;
+        size.ws_col = start.columns;
         ioctl(master_, TIOCSWINSZ, &size);
         const char* name = ptsname(master_);
         if (name == nullptr) {
@@ -75,9 +99,20 @@ public:
         if (slave_ < 0 || tcgetattr(slave_, &fresh_) != 0) {
             return;
         }
+        int pipeEnds[2] = {-1, -1};
+        if (start.outputToPipe && pipe(pipeEnds) != 0) {
+            return;
+        }
         child_ = fork();
         if (child_ == 0) {
-            runChild(slaveName.c_str(), path, asJob);
+            if (pipeEnds[0] >= 0) {
+                close(pipeEnds[0]);
+            }
+            runChild(slaveName.c_str(), path, start, pipeEnds[1]);
+        }
+        if (pipeEnds[1] >= 0) {
+            close(pipeEnds[1]);
+            pipe_ = pipeEnds[0];
         }
     }
 
@@ -88,6 +123,9 @@ public:
         if (asJob_ && group > 0 && group != child_ && !status_) {
             kill(-group, SIGKILL);
         }
+        if (asJob_ && job_ > 0 && !status_) {
+            kill(-job_, SIGKILL);
+        }
         if (child_ > 0 && !status_) {
             kill(child_, SIGKILL);
             int status = 0;
@@ -96,12 +134,66 @@ public:
         }
         if (slave_ >= 0) close(slave_);
         if (master_ >= 0) close(master_);
+        closePipe();
     }
 
     PtyProgram(const PtyProgram&) = delete;
     PtyProgram& operator=(const PtyProgram&) = delete;
 
     bool started() const { return child_ > 0; }
+
+    // Reads what came through the output pipe so far.
+    std::string pipeOutput()
+    {
+        for (;;) {
+            pollfd p{pipe_, POLLIN, 0};
+            if (pipe_ < 0 || poll(&p, 1, 10) <= 0) {
+                return piped_;
+            }
+            char buffer[4096];
+            const ssize_t got = read(pipe_, buffer, sizeof buffer);
+            if (got <= 0) {
+                return piped_;
+            }
+            piped_.append(buffer, static_cast<std::size_t>(got));
+        }
+    }
+
+    // The reader of the output pipe goes away, as `head` does.
+    void closePipe()
+    {
+        if (pipe_ >= 0) {
+            close(pipe_);
+            pipe_ = -1;
+        }
+    }
+
+    // Whether the program is still there, without waiting for it.
+    bool running()
+    {
+        if (status_) {
+            return false;
+        }
+        int status = 0;
+        if (waitpid(child_, &status, WNOHANG) == child_) {
+            status_ = status;
+            return false;
+        }
+        return true;
+    }
+
+    // A shell's `bg` and `fg` (with Start::shell).
+    void background() const { ASSERT_EQ(kill(child_, SIGUSR1), 0); }
+    void foreground(bool continued = true) const { ASSERT_EQ(kill(child_, continued ? SIGUSR2 : SIGURG), 0); }
+
+    // Reads the output for a while, as a terminal would.
+    void readFor(std::chrono::milliseconds time)
+    {
+        const auto until = Clock::now() + time;
+        while (Clock::now() < until) {
+            readSome();
+        }
+    }
     // The modes before the program ran: it may reach its first key wait
     // before a test looks.
     tcflag_t freshLocalModes() const { return fresh_.c_lflag; }
@@ -130,6 +222,9 @@ public:
     {
         pid_t group = -1;
         ioctl(master_, TIOCGPGRP, &group);
+        if (group > 0 && group != child_) {
+            job_ = group;
+        }
         return group;
     }
 
@@ -181,6 +276,9 @@ public:
             const pid_t done = waitpid(child_, &status, WNOHANG);
             if (done == child_) {
                 status_ = status;
+                // What the program wrote last may still wait in the terminal.
+                while (readSome()) {
+                }
                 return status_;
             }
             // Keep the output flowing, so that the child never blocks on it.
@@ -190,8 +288,9 @@ public:
     }
 
 private:
-    // Takes what output there is, waiting a little for it.
-    void readSome()
+    // Takes what output there is, waiting a little for it; false when
+    // none came.
+    bool readSome()
     {
         pollfd p{master_, POLLIN, 0};
         if (poll(&p, 1, 10) > 0 && (p.revents & POLLIN) != 0) {
@@ -199,12 +298,14 @@ private:
             const ssize_t got = read(master_, buffer, sizeof buffer);
             if (got > 0) {
                 output_.append(buffer, static_cast<std::size_t>(got));
+                return true;
             }
         }
+        return false;
     }
 
     // Only async-signal-safe calls between fork and exec.
-    [[noreturn]] static void runChild(const char* slaveName, const char* path, bool asJob)
+    [[noreturn]] static void runChild(const char* slaveName, const char* path, const Start& start, int output)
     {
         setsid();
         const int tty = open(slaveName, O_RDWR);
@@ -218,13 +319,20 @@ private:
         dup2(tty, STDOUT_FILENO);
         dup2(tty, STDERR_FILENO);
         if (tty > STDERR_FILENO) close(tty);
+        if (output >= 0) {
+            dup2(output, STDOUT_FILENO);
+            close(output);
+        }
         // The child must meet the signals with their usual effect, whatever
         // the test runner set up for itself.
         struct sigaction usual {};
         usual.sa_handler = SIG_DFL;
         sigemptyset(&usual.sa_mask);
-        for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) {
+        for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGTSTP, SIGCONT, SIGTTOU, SIGTTIN}) {
             sigaction(sig, &usual, nullptr);
+        }
+        if (start.hangupIgnored) {
+            signal(SIGHUP, SIG_IGN);
         }
         sigset_t none;
         sigemptyset(&none);
@@ -232,14 +340,25 @@ private:
         // A quit signal would leave a core file behind.
         const rlimit noCore{0, 0};
         setrlimit(RLIMIT_CORE, &noCore);
-        if (asJob) {
+        if (start.asJob) {
+            // The commands are caught before the job is forked, so that none
+            // is lost; the job starts the program, which sets them back.
+            struct sigaction command {};
+            command.sa_handler = noteCommand;
+            sigemptyset(&command.sa_mask);
+            sigaction(SIGUSR1, &command, nullptr);
+            sigaction(SIGUSR2, &command, nullptr);
+            sigaction(SIGURG, &command, nullptr);
             const pid_t job = fork();
             if (job < 0) {
                 _exit(126);
             }
             if (job > 0) {
-                waitForJob(job);
+                waitForJob(job, start.shell);
             }
+            signal(SIGUSR1, SIG_DFL);
+            signal(SIGUSR2, SIG_DFL);
+            signal(SIGURG, SIG_DFL);
             // Into the foreground before the program first reads; a group
             // in the background may do so only with SIGTTOU held back.
             setpgid(0, 0);
@@ -254,12 +373,42 @@ private:
         _exit(127);
     }
 
-    // The job's parent ends as the job ends, and passes on how.
-    [[noreturn]] static void waitForJob(pid_t job)
+    static inline volatile sig_atomic_t command_ = 0;
+    static void noteCommand(int sig) { command_ = sig; }
+
+    // The job's parent ends as the job ends, and passes on how; as a shell,
+    // it also takes the terminal when the job stops and hands it back.
+    [[noreturn]] static void waitForJob(pid_t job, bool shell)
     {
         setpgid(job, job);
+        sigset_t hold;
+        sigemptyset(&hold);
+        sigaddset(&hold, SIGTTOU);
+        sigprocmask(SIG_BLOCK, &hold, nullptr);
+        termios first{};
+        tcgetattr(STDIN_FILENO, &first);
         int status = 0;
-        while (waitpid(job, &status, 0) < 0 && errno == EINTR) {
+        for (;;) {
+            const pid_t done = waitpid(job, &status, shell ? WUNTRACED : 0);
+            if (done == job && WIFSTOPPED(status)) {
+                tcsetpgrp(STDIN_FILENO, getpgrp());
+                tcsetattr(STDIN_FILENO, TCSADRAIN, &first);
+                continue;
+            }
+            if (done == job) {
+                break;
+            }
+            if (errno != EINTR) {
+                _exit(126);
+            }
+            const int command = command_;
+            command_ = 0;
+            if (command == SIGUSR2 || command == SIGURG) {
+                tcsetpgrp(STDIN_FILENO, job);
+            }
+            if (command == SIGUSR1 || command == SIGUSR2) {
+                kill(-job, SIGCONT);
+            }
         }
         if (WIFSIGNALED(status)) {
             signal(WTERMSIG(status), SIG_DFL);
@@ -275,6 +424,9 @@ private:
     pid_t child_ = -1;
     std::optional<int> status_;
     std::string output_;
+    int pipe_ = -1;
+    mutable pid_t job_ = -1;
+    std::string piped_;
 };
 
 }  // namespace pty

@@ -141,6 +141,31 @@ stop_at_prompt() {
     tm resize-window -t "$tmux_target" -x 132
 }
 
+# Ctrl-L with a typed line that wraps, in a window that the screen fills:
+# the screen drawn again is the one the player saw, the prompt there once.
+redraw_keeps_the_screen() {
+    tm resize-window -t "$tmux_target" -x 80 -y 16
+    # The prompt and the line take two rows, the cursor at the end of the
+    # line on the second, then after Home on the first.
+    local words="осмотри" i
+    for i in 1 2 3 4 5 6 7 8 9; do words="$words ключ$i"; done
+    type_text "$words"
+    wait_text "ключ9" || return 1
+    sleep 0.3
+    local before
+    before=$(screen)
+    press C-l
+    sleep 0.3
+    poll "Ctrl-L did not draw the screen the player saw" test "$(screen)" = "$before" || return 1
+    [ "$(screen | grep -c -- "------>")" = 1 ] || fail "the prompt is there more than once" || return 1
+    press Home C-l
+    sleep 0.3
+    poll "Ctrl-L after Home did not draw the screen the player saw" test "$(screen)" = "$before" || return 1
+    press End C-u
+    poll "the line was not taken back" not_on_screen "ключ9" || return 1
+    tm resize-window -t "$tmux_target" -x 132 -y 50
+}
+
 # The shell tells the game's exit status.
 expect_exit_status() {
     poll "the game did not end" line_mode
@@ -284,6 +309,7 @@ dash_scenario() {
     sleep 0.3
     [ "$(pending_input)" = 0 ] || fail "bytes of the keys wait in the terminal" || return 1
     up_recalls "иди на юг" "Дальше некуда идти." || return 1
+    redraw_keeps_the_screen || return 1
     stop_at_prompt || return 1
     # A line typed and taken back, then Ctrl-D: the end of input.
     type_text "help"
@@ -305,6 +331,125 @@ dash_scenario() {
     echo "ok [dash]: Ctrl-Z and fg at a key wait and at the prompt, the screen back, Up, single keys, Ctrl-D at the prompt, Ctrl-C"
 }
 
+# dash: the fight's letter and the weapon number, with the history, `bg`
+# and `fg` (the modes tell only at a shell that reads plain lines), and a
+# stopped game killed as bash's `kill %1` does it: SIGTERM, then SIGCONT.
+fight_scenario() {
+    start_shell fight env PS1='$ ' ENV= dash -i
+    start_game
+    first_fight ж ж ж ж ж ж ж || return 1
+    poll "no line read at the prompt" reads_line || return 1
+    type_text "иди на север"
+    press Enter
+    wait_key "Тебя замечает обходящий коридор охранник." || return 1
+    press x
+    at_menu "Охранник: 15 ЕЗ" || return 1
+    # Up at the letter recalls nothing: Enter hands over an empty line.
+    press Up
+    sleep 0.3
+    not_on_screen "иди на север" || fail "Up recalled a command at the fight's letter" || return 1
+    press Enter
+    wait_key "Такой команды нет. Нажми Enter." || return 1
+    press x
+    poll "no line read after the wait" reads_line || return 1
+    press Enter
+    at_menu "Охранник: 15 ЕЗ" || return 1
+    # The weapon number: Ctrl-Z, bg, fg.
+    choose в
+    wait_text "Чем хочешь вооружиться?" || return 1
+    poll "no number read" reads_line || return 1
+    press C-z
+    wait_text "Stopped" || return 1
+    type_text "bg"
+    press Enter
+    sleep 0.5
+    line_mode || fail "the game took the terminal's mode in the background" || return 1
+    type_text 'echo "marker-$((6 * 7))"'
+    press Enter
+    wait_text "marker-42" || return 1
+    type_text "fg"
+    press Enter
+    poll "no number read after fg" editor_mode || return 1
+    screen_is_back "Чем хочешь вооружиться?" || return 1
+    type_text "9"
+    press Enter
+    wait_text "Такого вооружения у тебя нет." || return 1
+    press Enter
+    at_menu "Охранник: 15 ЕЗ" || return 1
+    # The game stopped at the letter, killed.
+    press C-z
+    poll "the game did not stop at the letter" line_mode || return 1
+    type_text "clear; kill -TERM %1; kill -CONT %1"
+    press Enter
+    press Enter
+    wait_text "Terminated" || return 1
+    poll "the killed game left the terminal without echo" line_mode || return 1
+    type_text 'clear; jobs; echo "jobs-done"'
+    press Enter
+    wait_text "jobs-done" || return 1
+    not_on_screen "Stopped" || fail "the game is still stopped after the kill" || return 1
+    echo "ok [fight]: Up at the letter, bg and fg at the weapon number, kill of a stopped game"
+}
+
+# bash: the shell's screen and scrollback after a game, with the game's last
+# screen written on it; a game whose output is gone; an unknown TERM.
+shell_screen_scenario() {
+    start_shell shell-screen env PS1='$ ' bash --norc --noprofile -i
+    type_text "seq 1 200"
+    press Enter
+    wait_text "200" || return 1
+    local history
+    history=$(pane_info '#{history_size}')
+    [ "$history" -gt 100 ] || fail "seq left only $history lines of history" || return 1
+    start_game
+    wait_key "Здесь ты гнил последние три недели." || return 1
+    press x
+    at_menu "в) Сменить оружие" || return 1
+    press C-d
+    # bash's own line editor has the terminal's modes when it reads.
+    poll "the shell's prompt did not come back" shell_prompt_shown || return 1
+    on_screen "в) Сменить оружие" || fail "the game's last screen is not on the shell's" || return 1
+    type_text 'echo "status=$?"'
+    press Enter
+    wait_text "status=0" || return 1
+    local after
+    after=$(pane_info '#{history_size}')
+    [ "$after" -ge "$history" ] || fail "the history went from $history to $after lines" || return 1
+    tm capture-pane -p -t "$tmux_target" -S - | grep -qx 150 || fail "the shell's scrollback lost seq's lines" || return 1
+
+    type_text "clear; ./$(basename "$game") | head -n 1; echo \"piped=\${PIPESTATUS[0]}\""
+    press Enter
+    wait_text "piped=0" || return 1
+
+    type_text "clear; TERM=tyurma-unknown ./$(basename "$game")"
+    press Enter
+    wait_key "Здесь ты гнил последние три недели." || return 1
+    press x
+    poll "no line mode at the letter" line_mode || return 1
+    not_on_screen "terminal type" || fail "the line editor spoke" || return 1
+    choose а
+    wait_key "Торнвальд бьёт Зомби-сокамерника кулаком" || return 1
+    press C-c
+    poll "the shell's prompt did not come back" shell_prompt_shown || return 1
+
+    # bash's own `kill %1` of a game stopped at a key wait.
+    type_text "clear"
+    press Enter
+    start_game
+    wait_key "Здесь ты гнил последние три недели." || return 1
+    press C-z
+    wait_text "Stopped" || return 1
+    type_text "kill %1"
+    press Enter
+    press Enter
+    wait_text "Terminated" || return 1
+    type_text 'clear; jobs; echo "jobs-done"'
+    press Enter
+    wait_text "jobs-done" || return 1
+    not_on_screen "Stopped" || fail "the game is still stopped after kill %1" || return 1
+    echo "ok [shell-screen]: scrollback and last screen kept, | head -n 1 ends with 0, an unknown TERM, kill %1"
+}
+
 # dash, the game traced by strace: each new screen reaches the terminal in
 # one write together with the clearing, so that the player never sees an
 # empty screen, and the game writes once per stop, not once per line.
@@ -320,7 +465,7 @@ writes_scenario() {
     expect_exit_status 0 || return 1
     local clears empty writes
     clears=$(grep -c '^write(1, .*\\33\[2J' "$trace")
-    empty=$(grep -cE '^write\(1, .*\\33\[3J", [0-9]+\)' "$trace" || true)
+    empty=$(grep -cE '^write\(1, .*\\33\[2J", [0-9]+\)' "$trace" || true)
     writes=$(grep -c '^write(1,' "$trace")
     local summary
     summary=$(grep '^write(1,' "$trace" | cut -c 1-70)
@@ -339,6 +484,8 @@ command -v dash >/dev/null || { echo "missing: dash" >&2; exit 1; }
 command -v strace >/dev/null || { echo "missing: strace" >&2; exit 1; }
 bash_scenario || true
 dash_scenario || true
+fight_scenario || true
+shell_screen_scenario || true
 writes_scenario || true
 tmux_stop
 if [ "$tmux_failures" -ne 0 ]; then

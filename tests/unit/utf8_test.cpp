@@ -99,6 +99,33 @@ TEST(DecodeGarbage, NeverSwallowsTheNextCharacter)
     }
 }
 
+// A reader of whole characters, as a line editor is: one code point per
+// call, a carriage return as typed (Enter must not wait for a line feed),
+// the same U+FFFD rules as for code units.
+TEST(DecodeCodePoints, YieldsWholeCharactersAndCarriageReturnsAsTheyCame)
+{
+    const struct {
+        std::string_view bytes;
+        std::u32string_view codes;
+    } cases[] = {
+        {"иди\r", U"иди\r"},
+        {"a\r\nb", U"a\r\nb"},
+        {"\xF0\x9F\x98\x80z", U"\U0001F600z"},
+        {"\xD0" "ab", U"\uFFFDab"},
+        {"\xE2\x82\r", U"\uFFFD\r"},
+        {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},
+    };
+    for (const auto& c : cases) {
+        std::size_t pos = 0;
+        Decoder decoder([&] { return pos < c.bytes.size() ? static_cast<unsigned char>(c.bytes[pos++]) : -1; });
+        std::u32string codes;
+        for (int code; codes.size() <= c.bytes.size() && (code = decoder.nextCodePoint()) != endOfInput;) {
+            codes.push_back(static_cast<char32_t>(code));
+        }
+        EXPECT_EQ(codes, c.codes) << testing::PrintToString(std::string(c.bytes));
+    }
+}
+
 TEST(Encode, WritesUtf8)
 {
     const struct {

@@ -1,0 +1,196 @@
+// Job control at a real terminal, under a parent that behaves as a shell:
+// it takes the terminal back when the game stops, and `bg` and `fg` hand it
+// on. Whatever stopped the game, and wherever it was reading, it reads as
+// before once it is in the foreground again, and leaves the terminal alone
+// while it is not.
+
+#include <signal.h>
+
+#include <string>
+#include <thread>
+
+#include "probe.h"
+
+namespace {
+
+using namespace pty;
+
+enum class Point { prompt, menuLetter, keyWait };
+enum class Stop { ctrlZ, fromOutside };
+
+const char* name(Point point)
+{
+    return point == Point::prompt ? "at the prompt" : point == Point::menuLetter ? "at a menu letter" : "at a key wait";
+}
+
+// A line is read: in the editor, or in the terminal's own line editing in
+// a build without one.
+bool readsLine(PtyProgram& program)
+{
+    return TYURMA_LINE_EDITING_BUILT ? program.waitForEditorMode() : program.waitForModes(isLineMode);
+}
+
+// Brings the probe to the point, with "осм" typed where the editor reads a
+// line (the terminal's own line editing drops what was typed at a stop).
+bool reach(Probe& probe, Point point)
+{
+    if (point == Point::menuLetter) {
+        if (probe.enter("menu") != "menu" || !probe.program().waitForText("а) Ударить", probe.seen())) {
+            return false;
+        }
+    }
+    if (point == Point::keyWait) {
+        if (probe.enter("wait") != "wait" || !probe.program().waitForText(kNotice, probe.seen())) {
+            return false;
+        }
+        return probe.program().waitForKeyMode();
+    }
+    if (point == Point::prompt && !probe.atPrompt()) {
+        return false;
+    }
+    if (!readsLine(probe.program())) {
+        return false;
+    }
+    if (!TYURMA_LINE_EDITING_BUILT) {
+        return true;
+    }
+    probe.program().type("осм");
+    return probe.program().waitForText("осм", probe.seen()).has_value();
+}
+
+bool inGameMode(Probe& probe, Point point)
+{
+    return point == Point::keyWait ? probe.program().waitForKeyMode() : readsLine(probe.program());
+}
+
+// The shell has the terminal: the job has stopped.
+bool shellHasTheTerminal(PtyProgram& program)
+{
+    const auto deadline = Clock::now() + kPatience;
+    while (program.foregroundGroup() != program.pid()) {
+        if (Clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(5ms);
+    }
+    return true;
+}
+
+// Stopped, continued in the background, then in the foreground: the game
+// takes its mode again only then, and the same read goes on. A shell may
+// hand the terminal back with SIGCONT (dash) or without any signal (bash:
+// the job already runs).
+TEST(JobControl, BackgroundThenForegroundLeavesTheGameReadingAsBefore)
+{
+    for (const Point point : {Point::prompt, Point::menuLetter, Point::keyWait}) {
+        for (const Stop stop : {Stop::ctrlZ, Stop::fromOutside}) {
+            for (const bool continued : {true, false}) {
+                SCOPED_TRACE(std::string(name(point)) + (stop == Stop::ctrlZ ? ", Ctrl-Z" : ", SIGSTOP") +
+                             (continued ? ", fg with SIGCONT" : ", fg without a signal"));
+                Start start;
+                start.asJob = true;
+                start.shell = true;
+                Probe probe(start);
+                PtyProgram& program = probe.program();
+                ASSERT_TRUE(program.started());
+                ASSERT_TRUE(reach(probe, point)) << program.output();
+                const pid_t job = program.foregroundGroup();
+                ASSERT_GT(job, 0);
+                ASSERT_NE(job, program.pid());
+
+                const std::size_t before = program.output().size();
+                if (stop == Stop::ctrlZ) {
+                    program.type("\x1a");
+                } else {
+                    ASSERT_EQ(kill(-job, SIGSTOP), 0);
+                }
+                ASSERT_TRUE(shellHasTheTerminal(program)) << "the game did not stop";
+                ASSERT_TRUE(program.waitForModes(isLineMode));
+                if (stop == Stop::ctrlZ) {
+                    // The shell's screen is back while the game is stopped.
+                    EXPECT_TRUE(program.waitForText("\x1b[?1049l", before)) << program.output().substr(before);
+                }
+
+                program.background();
+                program.readFor(300ms);
+                EXPECT_TRUE(isLineMode(program.localModes())) << "the game took its mode in the background";
+                EXPECT_EQ(program.foregroundGroup(), program.pid());
+
+                const std::size_t stoppedAt = program.output().size();
+                program.foreground(continued);
+                ASSERT_TRUE(inGameMode(probe, point)) << "the mode was not taken again after fg";
+                // Back on the game's screen, drawn again; an outside stop never
+                // left it.
+                const std::string back = stop == Stop::ctrlZ ? "\x1b[?1049h\x1b[H\x1b[2J" : "\x1b[H\x1b[2J";
+                EXPECT_TRUE(program.waitForText(back, stoppedAt)) << program.output().substr(stoppedAt);
+                if (point == Point::keyWait) {
+                    // Past the screen drawn again, old prompts and all.
+                    const auto cleared = program.waitForText(kClear, stoppedAt);
+                    ASSERT_TRUE(cleared) << "the screen was not drawn again";
+                    ASSERT_TRUE(program.waitForText(kNotice, *cleared));
+                    program.readFor(100ms);
+                    probe.skipTo(program.output().size());
+                    program.type("x");
+                    ASSERT_TRUE(probe.atPrompt()) << program.output();
+                    program.type("y\r");
+                    EXPECT_EQ(probe.received(), "y") << program.output();
+                } else if (point == Point::menuLetter) {
+                    program.type(TYURMA_LINE_EDITING_BUILT ? "\x15" "б\r" : "б\r");
+                    EXPECT_TRUE(program.waitForText("letter 1073", probe.seen())) << program.output();
+                } else {
+                    program.type("отри\r");
+                    EXPECT_EQ(probe.received(), TYURMA_LINE_EDITING_BUILT ? "осмотри" : "отри") << program.output();
+                }
+            }
+        }
+    }
+}
+
+// A shell's `kill %1` of a stopped game: SIGTERM, then SIGCONT. The game
+// ends at once, writes nothing, and leaves the terminal as it was.
+TEST(JobControl, KillOfAStoppedGameEndsItQuietly)
+{
+    for (const Point point : {Point::prompt, Point::keyWait}) {
+        SCOPED_TRACE(name(point));
+        Start start;
+        start.asJob = true;
+        start.shell = true;
+        Probe probe(start);
+        PtyProgram& program = probe.program();
+        ASSERT_TRUE(program.started());
+        ASSERT_TRUE(reach(probe, point)) << program.output();
+        const pid_t job = program.foregroundGroup();
+        program.type("\x1a");
+        ASSERT_TRUE(shellHasTheTerminal(program));
+        program.readFor(100ms);
+        const std::size_t stoppedAt = program.output().size();
+
+        ASSERT_EQ(kill(-job, SIGTERM), 0);
+        ASSERT_EQ(kill(-job, SIGCONT), 0);
+        const std::optional<int> status = program.waitForExit();
+        ASSERT_TRUE(status) << "the stopped game survived kill";
+        ASSERT_TRUE(WIFSIGNALED(*status)) << "status " << *status;
+        EXPECT_EQ(WTERMSIG(*status), SIGTERM);
+        EXPECT_TRUE(isLineMode(program.localModes()));
+        program.readFor(100ms);
+        EXPECT_EQ(program.output().substr(stoppedAt), "") << "the game wrote after it was stopped";
+    }
+}
+
+// Started as `nohup` starts it: a hangup changes nothing.
+TEST(JobControl, AHangupIgnoredAtStartStaysIgnored)
+{
+    Start start;
+    start.hangupIgnored = true;
+    Probe probe(start);
+    PtyProgram& program = probe.program();
+    ASSERT_TRUE(program.started());
+    ASSERT_TRUE(probe.atPrompt());
+    ASSERT_EQ(kill(program.pid(), SIGHUP), 0);
+    program.readFor(200ms);
+    ASSERT_TRUE(program.running()) << "the hangup ended the game";
+    program.type("иди\r");
+    EXPECT_EQ(probe.received(), "иди") << program.output();
+}
+
+}  // namespace

@@ -996,7 +996,10 @@ describe('a paste', () => {
 
 // Where the marker stands against the map's visible box, and the edge marks.
 function mapView(game) {
-  return game.page.evaluate(() => {
+  return game.page.evaluate(async () => {
+    // After the next frame: a change of the map's box (a page scroll bar
+    // that comes or goes) reaches the page's resize observer there.
+    await new Promise((ok) => requestAnimationFrame(() => requestAnimationFrame(ok)));
     const picture = document.querySelector('#output .map');
     if (!picture) return null;
     const text = picture.textContent;

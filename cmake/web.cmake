@@ -33,6 +33,16 @@ set_target_properties(tyurma PROPERTIES
 
 # The page's own files; sw.js keeps them (with the module) for offline play,
 # and the manifest and icons let a phone add the page to its home screen.
-foreach(file index.html style.css page.js map.js record.js sw.js manifest.webmanifest icon.svg icon-192.png icon-512.png)
+foreach(file index.html style.css sw.js manifest.webmanifest icon.svg icon-192.png icon-512.png)
   configure_file("${CMAKE_SOURCE_DIR}/web/${file}" "${TYURMA_PAGE_DIR}/${file}" COPYONLY)
 endforeach()
+
+# The page's script is written in parts, and served as one file: each script
+# of its own cost the first key wait some milliseconds.
+set(page_script "")
+foreach(part map.js record.js page.js)
+  file(READ "${CMAKE_SOURCE_DIR}/web/${part}" text)
+  string(APPEND page_script "${text}")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/web/${part}")
+endforeach()
+file(WRITE "${TYURMA_PAGE_DIR}/page.js" "${page_script}")

@@ -1,5 +1,8 @@
 'use strict';
 
+// The page's script; the build puts map.js and record.js before it in the
+// one file it serves.
+//
 // Plays the game module (tyurma.js, tyurma.wasm) in this page, the way a
 // console would: the game's text goes into the screen, the player types a
 // line at the prompt and sends it with Enter, and a key wait goes on at one
@@ -209,9 +212,22 @@
                   'например: python3 -m http.server\n');
   }
 
+  // Once opened, the page plays without the network, from its own cache.
+  // The worker is registered once the game waits for the player, so that
+  // the files it keeps are not fetched while the game itself loads.
+  let workerRegistered = false;
+  function registerWorker() {
+    if (workerRegistered) return;
+    workerRegistered = true;
+    if ('serviceWorker' in navigator && window.isSecureContext) {
+      navigator.serviceWorker.register('sw.js').catch(() => {});
+    }
+  }
+
   function suspend(current, waitingFor) {
     return new Promise((resolve) => {
       if (game !== current) return;
+      setTimeout(registerWorker, 0);
       current.resume = resolve;
       setState(waitingFor);
       fitInput();
@@ -477,11 +493,6 @@
   });
 
   restart.addEventListener('click', startGame);
-
-  // Once opened, the page plays without the network, from its own cache.
-  if ('serviceWorker' in navigator && window.isSecureContext) {
-    navigator.serviceWorker.register('sw.js').catch(() => {});
-  }
 
   startGame();
 })();

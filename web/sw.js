@@ -13,12 +13,12 @@
 // got all of them.
 const PREFIX = 'tyurma-page-';
 const FILES = [
-  './', 'style.css', 'page.js', 'map.js', 'record.js', 'tyurma.js', 'tyurma.wasm',
+  './', 'style.css', 'page.js', 'tyurma.js', 'tyurma.wasm',
   'manifest.webmanifest', 'icon.svg', 'icon-192.png', 'icon-512.png',
 ];
 // What one load of the page asks for; the manifest and the icons are the
 // browser's, fetched whenever it likes.
-const LOAD_FILES = ['./', 'style.css', 'page.js', 'map.js', 'record.js', 'tyurma.js', 'tyurma.wasm'];
+const LOAD_FILES = ['./', 'style.css', 'page.js', 'tyurma.js', 'tyurma.wasm'];
 // The marker that a copy is complete; a copy being written has none yet.
 const COMPLETE = '.complete';
 // How long the server has to answer the page before the kept copy does.

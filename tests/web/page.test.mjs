@@ -765,7 +765,7 @@ describe('offline and stalled', () => {
     const { own, page } = await visitOnce(t, dir);
     const index = join(dir, 'index.html');
     writeFileSync(index, readFileSync(index, 'utf8').replace('<title>Тюрьма', '<title>Тюрьма 2'));
-    writeFileSync(join(dir, 'map.js'), readFileSync(join(dir, 'map.js'), 'utf8') + '\nwindow.tyurmaVersion = 2;\n');
+    writeFileSync(join(dir, 'page.js'), readFileSync(join(dir, 'page.js'), 'utf8') + '\nwindow.tyurmaVersion = 2;\n');
     await page.reload();
     assert.equal(await state(page), 'key');
     const version = () => page.evaluate(() => [document.title.startsWith('Тюрьма 2'), window.tyurmaVersion === 2]);
@@ -788,7 +788,7 @@ describe('offline and stalled', () => {
     const { own, page } = await visitOnce(t, dir);
     const index = join(dir, 'index.html');
     writeFileSync(index, readFileSync(index, 'utf8').replace('<title>Тюрьма', '<title>Тюрьма 2'));
-    writeFileSync(join(dir, 'map.js'), readFileSync(join(dir, 'map.js'), 'utf8') + '\nwindow.tyurmaVersion = 2;\n');
+    writeFileSync(join(dir, 'page.js'), readFileSync(join(dir, 'page.js'), 'utf8') + '\nwindow.tyurmaVersion = 2;\n');
     // The new page and its scripts come, the module never does.
     own.stalled.add('/tyurma.wasm');
     await page.reload({ waitUntil: 'domcontentloaded' });

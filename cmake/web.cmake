@@ -11,6 +11,9 @@ set(TYURMA_PAGE_DIR "${CMAKE_BINARY_DIR}/page")
 # ASYNCIFY lets a blocking read suspend the game until the page has a line.
 # Its stack must hold the deepest nesting of scenes and fights at a read.
 # MODULARIZE makes every new game a fresh instance with fresh global state.
+# The page starts main itself (an asynchronous ccall), so that it learns when
+# and how main returns. DYNAMIC_EXECUTION=0 fails the build where the module
+# would need eval, which the page's content security policy refuses.
 target_link_options(tyurma PRIVATE
   -sASYNCIFY
   -sASYNCIFY_STACK_SIZE=65536
@@ -18,6 +21,10 @@ target_link_options(tyurma PRIVATE
   -sMODULARIZE
   -sEXPORT_NAME=createTyurma
   -sENVIRONMENT=web
+  -sDYNAMIC_EXECUTION=0
+  -sINVOKE_RUN=0
+  -sEXPORTED_FUNCTIONS=_main
+  -sEXPORTED_RUNTIME_METHODS=ccall
   -sINCOMING_MODULE_JS_API=page,locateFile,print,printErr,onAbort
 )
 set_target_properties(tyurma PROPERTIES
@@ -26,6 +33,16 @@ set_target_properties(tyurma PROPERTIES
 
 # The page's own files; sw.js keeps them (with the module) for offline play,
 # and the manifest and icons let a phone add the page to its home screen.
-foreach(file index.html style.css page.js sw.js manifest.webmanifest icon.svg icon-192.png icon-512.png)
+foreach(file index.html style.css sw.js manifest.webmanifest icon.svg icon-192.png icon-512.png)
   configure_file("${CMAKE_SOURCE_DIR}/web/${file}" "${TYURMA_PAGE_DIR}/${file}" COPYONLY)
 endforeach()
+
+# The page's script is written in parts, and served as one file: each script
+# of its own cost the first key wait some milliseconds.
+set(page_script "")
+foreach(part map.js record.js page.js)
+  file(READ "${CMAKE_SOURCE_DIR}/web/${part}" text)
+  string(APPEND page_script "${text}")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/web/${part}")
+endforeach()
+file(WRITE "${TYURMA_PAGE_DIR}/page.js" "${page_script}")

@@ -1,5 +1,8 @@
 'use strict';
 
+// The page's script; the build puts map.js and record.js before it in the
+// one file it serves.
+//
 // Plays the game module (tyurma.js, tyurma.wasm) in this page, the way a
 // console would: the game's text goes into the screen, the player types a
 // line at the prompt and sends it with Enter, and a key wait goes on at one
@@ -9,7 +12,8 @@
 // Nothing the player does is lost. Keys, text and taps that come while the
 // game is busy wait in a queue, in order, and are handed over as the game
 // asks, as a terminal keeps what was typed ahead: one key press to each key
-// wait, the rest to the lines that follow.
+// wait, the rest to the lines that follow. A paste is text: it answers a key
+// wait as one press would, and all of its characters go to the lines.
 (function () {
   const body = document.body;
   const screen = document.getElementById('screen');
@@ -17,7 +21,7 @@
   const input = document.getElementById('command');
   const ended = document.getElementById('ended');
   const restart = document.getElementById('restart');
-  const announcer = document.getElementById('announcer');
+  const save = document.getElementById('save');
 
   // Keys that give no key press of their own, as on a console, where Shift
   // alone does not end a wait.
@@ -29,6 +33,8 @@
   // A line of the floor's map: walls, doors and the marker, nothing else.
   const mapLine = /^[\t +\-|=_]*(ТЫ ЗДЕСЬ)?[\t +\-|=_]*$/;
   const healthLine = 'Текущее здоровье: ';
+  // The prompt's arrow: drawn whole on one line, and not read out.
+  const arrow = '------>';
 
   // The game being played. A new game is a fresh instance of the module, so
   // its global state starts anew; the old one's calls are ignored.
@@ -53,20 +59,18 @@
       next: 0,
       resume: null,   // ends the wait the game is suspended in
       pending: [],    // what the player did that the game has not asked for yet
-      history: [],    // the lines sent in this game, for Up and Down
-      recall: 0,      // where Up and Down stand in the history
-      draft: '',      // the line being typed when Up was first pressed
-      unsaid: '',     // prose not yet announced to a screen reader
+      history: new TyurmaRecord.History(),
+      transcript: new TyurmaRecord.Transcript(),
+      command: false, // the line asked for is a command at the prompt
       started: false, // the game has shown something
       atTop: true,    // the next text starts a cleared screen, where a map may be
-      map: null,      // the map being written
+      map: null,      // the map being written: { frame, picture, walls }
       mapLine: '',    // the part of the map's line written so far
       unnamed: null,  // a map waiting for its room's name
       proseLine: '',  // the part of the prose line written so far
     };
     game = current;
     output.replaceChildren();
-    announcer.textContent = '';
     ended.hidden = true;
     input.hidden = false;
     input.value = '';
@@ -80,7 +84,10 @@
       },
       clear() {
         if (game !== current) return;
+        current.transcript.clear();
         output.replaceChildren();
+        // A new screen is read from its top, as a console shows it.
+        document.scrollingElement.scrollTop = 0;
         current.atTop = true;
         current.map = null;
         current.mapLine = '';
@@ -95,6 +102,9 @@
         current.next = 0;
         return -1;
       },
+      readPurpose(command) {
+        current.command = command;
+      },
       awaitLine() {
         return suspend(current, 'line');
       },
@@ -102,14 +112,7 @@
         return suspend(current, 'key');
       },
       end() {
-        if (game !== current) return;
-        current.pending.length = 0;
-        announce(current, 'Игра окончена.');
-        setState('ended');
-        input.hidden = true;
-        ended.hidden = false;
-        restart.focus({ preventScroll: true });
-        restart.scrollIntoView({ block: 'nearest' });
+        endGame(current);
       },
     };
 
@@ -118,14 +121,29 @@
       return;
     }
     const failed = () => fail(current);
-    createTyurma({ page: page, onAbort: failed }).catch(failed);
+    // The game is over when main returns, or when the game ends the program
+    // itself (page.end above).
+    createTyurma({ page: page, onAbort: failed })
+      .then((module) => module.ccall('main', 'number', ['number', 'number'], [0, 0], { async: true }))
+      .then((status) => (status === 0 ? endGame(current) : fail(current)), failed);
+  }
+
+  function endGame(current) {
+    if (game !== current || state() === 'ended') return;
+    current.pending.length = 0;
+    setState('ended');
+    input.hidden = true;
+    ended.hidden = false;
+    restart.focus({ preventScroll: true });
+    restart.scrollIntoView({ block: 'nearest' });
   }
 
   // The game's text goes into the view as it is. The map at the top of a
   // scene goes into an element of its own: it scrolls sideways where it does
   // not fit, and a screen reader gets it as one picture with the room's
-  // name, not as walls of "+---" and "|". The rest is prose, which is
-  // announced.
+  // name, not as walls of "+---" and "|". The rest is prose. The screen is
+  // a live region: a screen reader hears each new text as it comes, once,
+  // and reads the same text in browse mode.
   function show(current, text) {
     while (current.atTop && text !== '') {
       const end = text.indexOf('\n');
@@ -136,24 +154,30 @@
         break;
       }
       if (current.map === null) {
-        const picture = document.createElement('span');
-        picture.className = 'map';
-        picture.setAttribute('role', 'img');
-        picture.setAttribute('aria-label', 'Карта этажа');
-        output.append(picture);
-        current.unnamed = picture;
-        // The walls themselves are for the eyes only.
-        current.map = document.createElement('span');
-        current.map.setAttribute('aria-hidden', 'true');
-        picture.append(current.map);
+        current.map = TyurmaMap.create();
+        output.append(current.map.frame);
+        current.unnamed = current.map.picture;
       }
-      current.map.append(piece);
+      current.map.walls.append(piece);
+      current.transcript.add(piece);
       current.mapLine = end < 0 ? line : '';
       text = text.slice(piece.length);
     }
     if (text === '') return;
-    output.append(text);
-    current.unsaid += text;
+    current.transcript.add(text);
+    // The arrow is drawn as one piece that never breaks, and a screen reader
+    // hears the prompt without it.
+    const pieces = text.split(arrow);
+    pieces.forEach((piece, i) => {
+      if (i > 0) {
+        const drawn = document.createElement('span');
+        drawn.className = 'arrow';
+        drawn.setAttribute('aria-hidden', 'true');
+        drawn.textContent = arrow;
+        output.append(drawn);
+      }
+      if (piece !== '') output.append(piece);
+    });
     nameMap(current, text);
   }
 
@@ -165,7 +189,7 @@
     current.proseLine = lines.pop();
     for (const line of lines) {
       if (line.trim() === '' || line.startsWith(healthLine)) continue;
-      current.unnamed.setAttribute('aria-label', 'Карта этажа, ты здесь: ' + line.trim());
+      TyurmaMap.name(current.unnamed, line.trim());
       current.unnamed = null;
       current.proseLine = '';
       return;
@@ -179,7 +203,6 @@
     setState('failed');
     input.hidden = true;
     if (current.started) {
-      announce(current, 'Игра прервалась из-за ошибки.');
       output.append('\nИгра прервалась из-за ошибки.\n');
       ended.hidden = false;
       restart.focus({ preventScroll: true });
@@ -189,21 +212,26 @@
                   'например: python3 -m http.server\n');
   }
 
-  function announce(current, extra) {
-    const text = (current.unsaid + (extra ? '\n' + extra : '')).trim();
-    current.unsaid = '';
-    if (text !== '') {
-      announcer.textContent = text;
+  // Once opened, the page plays without the network, from its own cache.
+  // The worker is registered once the game waits for the player, so that
+  // the files it keeps are not fetched while the game itself loads.
+  let workerRegistered = false;
+  function registerWorker() {
+    if (workerRegistered) return;
+    workerRegistered = true;
+    if ('serviceWorker' in navigator && window.isSecureContext) {
+      navigator.serviceWorker.register('sw.js').catch(() => {});
     }
   }
 
   function suspend(current, waitingFor) {
     return new Promise((resolve) => {
       if (game !== current) return;
+      setTimeout(registerWorker, 0);
       current.resume = resolve;
-      announce(current);
       setState(waitingFor);
       fitInput();
+      if (current.map !== null) TyurmaMap.reveal(current.map.picture);
       focusInput();
       input.scrollIntoView({ block: 'nearest' });
       handOver(current);
@@ -220,14 +248,19 @@
   }
 
   // Gives the game what was queued, as far as it asks: a key wait takes the
-  // first thing, whatever it is; a line takes text and edits up to an Enter.
+  // first press, whatever it is (pasted text is no press: it waits for the
+  // lines); a line takes text and edits up to an Enter.
   function handOver(current) {
-    while (game === current && current.resume !== null && current.pending.length > 0) {
-      const done = current.pending.shift();
+    while (game === current && current.resume !== null) {
       if (state() === 'key') {
+        const press = current.pending.findIndex((done) => !done.pasted);
+        if (press < 0) return;
+        current.pending.splice(press, 1);
         proceed();
+      } else if (current.pending.length > 0) {
+        edit(current.pending.shift());
       } else {
-        edit(done);
+        return;
       }
     }
   }
@@ -289,38 +322,20 @@
     echo.className = 'echo';
     echo.textContent = line + '\n';
     output.append(echo);
+    game.transcript.add(line + '\n');
     for (let i = 0; i < line.length; i++) {
       game.units.push(line.charCodeAt(i));
     }
     game.units.push(10);
-    if (line !== '') game.history.push(line);
-    game.recall = game.history.length;
-    game.draft = '';
+    game.history.sent(line, game.command);
     proceed();
   }
 
-  // Up and Down walk through the lines sent in this game, as in the Windows
-  // console; below the last one is the line that was being typed. Escape
-  // clears the line.
   function walkHistory(key) {
-    const history = game.history;
-    if (key === 'ArrowUp') {
-      if (game.recall === 0) return;
-      if (game.recall === history.length) game.draft = input.value;
-      game.recall--;
-      input.value = history[game.recall];
-    } else if (key === 'ArrowDown') {
-      if (game.recall >= history.length) return;
-      game.recall++;
-      input.value = game.recall === history.length ? game.draft : history[game.recall];
-    } else if (key === 'Escape') {
-      input.value = '';
-      game.recall = history.length;
-      game.draft = '';
-    } else {
-      return;
-    }
-    input.setSelectionRange(input.value.length, input.value.length);
+    const line = game.history.walk(key, input.value, game.command);
+    if (line === null) return;
+    input.value = line;
+    input.setSelectionRange(line.length, line.length);
   }
 
   // What a key press gives the game: a character, or the name of a key.
@@ -343,7 +358,12 @@
     if (event.isComposing || event.keyCode === 229) return;
     // Shortcuts (copy, paste, the browser's own) and keys that press nothing.
     if (event.ctrlKey || event.metaKey || modifierKeys.has(event.key)) return;
-    if (/^F\d+$/.test(event.key)) return;
+    // Tab moves the focus, as everywhere.
+    if (/^F\d+$/.test(event.key) || event.key === 'Tab') return;
+    if (TyurmaMap.scrollKey(event)) return;
+    // A control with the focus takes its own Enter and Space.
+    if (event.target instanceof Element && event.target.closest('button') &&
+        (event.key === 'Enter' || event.key === ' ')) return;
     const s = state();
     if (event.repeat) {
       if (s !== 'line' || event.code === heldKey) {
@@ -381,28 +401,42 @@
 
   // Text that came into the input while no line was asked for (a phone's
   // keyboard, an input method) counts as typed ahead: its first character
-  // is a key wait's press.
-  function takeStrayText() {
+  // is a key wait's press. Text pasted there is a paste.
+  function takeStrayText(event) {
     const text = input.value;
     if (text === '' || state() === 'line') return;
     input.value = '';
-    for (const ch of text) queue({ text: ch });
+    if (event.inputType === 'insertFromPaste') {
+      queuePaste(text);
+    } else {
+      for (const ch of text) queue({ text: ch });
+    }
   }
   input.addEventListener('input', (event) => {
-    if (!event.isComposing) takeStrayText();
+    if (!event.isComposing) takeStrayText(event);
   });
   input.addEventListener('compositionend', takeStrayText);
 
-  // Pasted text is typed as it stands: each line end is an Enter.
+  // A paste is one press for a key wait, and its text goes to the lines as
+  // typed, each line end an Enter.
+  function queuePaste(text) {
+    queue({ paste: true });
+    for (const ch of text.replace(/\r\n?/g, '\n')) {
+      queue(ch === '\n' ? { key: 'Enter', pasted: true } : { text: ch, pasted: true });
+    }
+  }
+
+  // The browser's own paste into the input stands wherever it can: the text
+  // of one line goes in as the browser puts it (and, while no line is asked
+  // for, is taken out again above). Only lines that the input would join
+  // into one are typed by the page, and text pasted outside the input.
   document.addEventListener('paste', (event) => {
     if (!playing()) return;
     const text = event.clipboardData ? event.clipboardData.getData('text/plain') : '';
-    if (state() === 'line' && event.target === input && !/[\r\n]/.test(text)) return;
+    if (event.target === input && !/[\r\n]/.test(text)) return;
     event.preventDefault();
     focusInput();
-    for (const ch of text.replace(/\r\n?/g, '\n')) {
-      queue(ch === '\n' ? { key: 'Enter' } : { text: ch });
-    }
+    queuePaste(text);
   }, true);
 
   // A click or a tap is one key press for a key wait. It never selects:
@@ -425,7 +459,7 @@
   }
 
   document.addEventListener('click', (event) => {
-    if (!playing() || event.button !== 0 || event.target.closest('#ended')) return;
+    if (!playing() || event.button !== 0 || event.target.closest('#ended, .controls')) return;
     const touch = lastPointer === 'touch';
     if (!touch && selecting()) return;
     if (touch && selecting()) document.getSelection().removeAllRanges();
@@ -433,11 +467,21 @@
     focusInput();
   });
 
-  window.addEventListener('resize', () => {
+  // A turned phone, a zoom or the on-screen keyboard: the prompt and the
+  // marker stay in view.
+  function refit() {
     if (state() === 'line' || state() === 'key') {
       fitInput();
+      if (game.map !== null) TyurmaMap.reveal(game.map.picture);
       input.scrollIntoView({ block: 'nearest' });
     }
+  }
+  window.addEventListener('resize', refit);
+  window.visualViewport?.addEventListener('resize', refit);
+
+  // The whole game so far as a text file.
+  save.addEventListener('click', () => {
+    if (game !== null) game.transcript.save();
   });
 
   // A game in progress is not left or reloaded by a slip.
@@ -449,11 +493,6 @@
   });
 
   restart.addEventListener('click', startGame);
-
-  // Once opened, the page plays without the network, from its own cache.
-  if ('serviceWorker' in navigator && window.isSecureContext) {
-    navigator.serviceWorker.register('sw.js').catch(() => {});
-  }
 
   startGame();
 })();

@@ -13,6 +13,9 @@ for tool in emcc node npm; do
     fi
 done
 
+# Into an empty folder, so that a file the build no longer puts there is
+# missed by the tests instead of being served from an older build.
+rm -rf build/web/page
 ./scripts/build-web.sh build/web
 echo "The page's files and their sizes in bytes:"
 (cd build/web/page && wc -c -- *)

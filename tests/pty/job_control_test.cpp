@@ -77,65 +77,70 @@ bool shellHasTheTerminal(PtyProgram& program)
 }
 
 // Stopped, continued in the background, then in the foreground: the game
-// takes its mode again only then, and the same read goes on.
+// takes its mode again only then, and the same read goes on. A shell may
+// hand the terminal back with SIGCONT (dash) or without any signal (bash:
+// the job already runs).
 TEST(JobControl, BackgroundThenForegroundLeavesTheGameReadingAsBefore)
 {
     for (const Point point : {Point::prompt, Point::menuLetter, Point::keyWait}) {
         for (const Stop stop : {Stop::ctrlZ, Stop::fromOutside}) {
-            SCOPED_TRACE(std::string(name(point)) + (stop == Stop::ctrlZ ? ", Ctrl-Z" : ", SIGSTOP"));
-            Start start;
-            start.asJob = true;
-            start.shell = true;
-            Probe probe(start);
-            PtyProgram& program = probe.program();
-            ASSERT_TRUE(program.started());
-            ASSERT_TRUE(reach(probe, point)) << program.output();
-            const pid_t job = program.foregroundGroup();
-            ASSERT_GT(job, 0);
-            ASSERT_NE(job, program.pid());
+            for (const bool continued : {true, false}) {
+                SCOPED_TRACE(std::string(name(point)) + (stop == Stop::ctrlZ ? ", Ctrl-Z" : ", SIGSTOP") +
+                             (continued ? ", fg with SIGCONT" : ", fg without a signal"));
+                Start start;
+                start.asJob = true;
+                start.shell = true;
+                Probe probe(start);
+                PtyProgram& program = probe.program();
+                ASSERT_TRUE(program.started());
+                ASSERT_TRUE(reach(probe, point)) << program.output();
+                const pid_t job = program.foregroundGroup();
+                ASSERT_GT(job, 0);
+                ASSERT_NE(job, program.pid());
 
-            const std::size_t before = program.output().size();
-            if (stop == Stop::ctrlZ) {
-                program.type("\x1a");
-            } else {
-                ASSERT_EQ(kill(-job, SIGSTOP), 0);
-            }
-            ASSERT_TRUE(shellHasTheTerminal(program)) << "the game did not stop";
-            ASSERT_TRUE(program.waitForModes(isLineMode));
-            if (stop == Stop::ctrlZ) {
-                // The shell's screen is back while the game is stopped.
-                EXPECT_TRUE(program.waitForText("\x1b[?1049l", before)) << program.output().substr(before);
-            }
+                const std::size_t before = program.output().size();
+                if (stop == Stop::ctrlZ) {
+                    program.type("\x1a");
+                } else {
+                    ASSERT_EQ(kill(-job, SIGSTOP), 0);
+                }
+                ASSERT_TRUE(shellHasTheTerminal(program)) << "the game did not stop";
+                ASSERT_TRUE(program.waitForModes(isLineMode));
+                if (stop == Stop::ctrlZ) {
+                    // The shell's screen is back while the game is stopped.
+                    EXPECT_TRUE(program.waitForText("\x1b[?1049l", before)) << program.output().substr(before);
+                }
 
-            program.background();
-            program.readFor(300ms);
-            EXPECT_TRUE(isLineMode(program.localModes())) << "the game took its mode in the background";
-            EXPECT_EQ(program.foregroundGroup(), program.pid());
+                program.background();
+                program.readFor(300ms);
+                EXPECT_TRUE(isLineMode(program.localModes())) << "the game took its mode in the background";
+                EXPECT_EQ(program.foregroundGroup(), program.pid());
 
-            const std::size_t stoppedAt = program.output().size();
-            program.foreground();
-            ASSERT_TRUE(inGameMode(probe, point)) << "the mode was not taken again after fg";
-            // Back on the game's screen, drawn again; an outside stop never
-            // left it.
-            const std::string back = stop == Stop::ctrlZ ? "\x1b[?1049h\x1b[H\x1b[2J" : "\x1b[H\x1b[2J";
-            EXPECT_TRUE(program.waitForText(back, stoppedAt)) << program.output().substr(stoppedAt);
-            if (point == Point::keyWait) {
-                // Past the screen drawn again, old prompts and all.
-                const auto cleared = program.waitForText(kClear, stoppedAt);
-                ASSERT_TRUE(cleared) << "the screen was not drawn again";
-                ASSERT_TRUE(program.waitForText(kNotice, *cleared));
-                program.readFor(100ms);
-                probe.skipTo(program.output().size());
-                program.type("x");
-                ASSERT_TRUE(probe.atPrompt()) << program.output();
-                program.type("y\r");
-                EXPECT_EQ(probe.received(), "y") << program.output();
-            } else if (point == Point::menuLetter) {
-                program.type(TYURMA_LINE_EDITING_BUILT ? "\x15" "б\r" : "б\r");
-                EXPECT_TRUE(program.waitForText("letter 1073", probe.seen())) << program.output();
-            } else {
-                program.type("отри\r");
-                EXPECT_EQ(probe.received(), TYURMA_LINE_EDITING_BUILT ? "осмотри" : "отри") << program.output();
+                const std::size_t stoppedAt = program.output().size();
+                program.foreground(continued);
+                ASSERT_TRUE(inGameMode(probe, point)) << "the mode was not taken again after fg";
+                // Back on the game's screen, drawn again; an outside stop never
+                // left it.
+                const std::string back = stop == Stop::ctrlZ ? "\x1b[?1049h\x1b[H\x1b[2J" : "\x1b[H\x1b[2J";
+                EXPECT_TRUE(program.waitForText(back, stoppedAt)) << program.output().substr(stoppedAt);
+                if (point == Point::keyWait) {
+                    // Past the screen drawn again, old prompts and all.
+                    const auto cleared = program.waitForText(kClear, stoppedAt);
+                    ASSERT_TRUE(cleared) << "the screen was not drawn again";
+                    ASSERT_TRUE(program.waitForText(kNotice, *cleared));
+                    program.readFor(100ms);
+                    probe.skipTo(program.output().size());
+                    program.type("x");
+                    ASSERT_TRUE(probe.atPrompt()) << program.output();
+                    program.type("y\r");
+                    EXPECT_EQ(probe.received(), "y") << program.output();
+                } else if (point == Point::menuLetter) {
+                    program.type(TYURMA_LINE_EDITING_BUILT ? "\x15" "б\r" : "б\r");
+                    EXPECT_TRUE(program.waitForText("letter 1073", probe.seen())) << program.output();
+                } else {
+                    program.type("отри\r");
+                    EXPECT_EQ(probe.received(), TYURMA_LINE_EDITING_BUILT ? "осмотри" : "отри") << program.output();
+                }
             }
         }
     }

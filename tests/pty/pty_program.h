@@ -56,7 +56,9 @@ struct Start {
     // The job's parent behaves as a shell: it takes the terminal back when
     // the job stops (with the terminal's first settings, as a shell puts its
     // own back), continues it in the background on SIGUSR1 (`bg`), and
-    // gives it the terminal and continues it on SIGUSR2 (`fg`).
+    // gives it the terminal and continues it on SIGUSR2 (`fg`), or only
+    // gives it the terminal on SIGURG (bash's `fg` of a job that already
+    // runs in the background sends no signal).
     bool shell = false;
     // Standard output is a pipe the test reads, or closes.
     bool outputToPipe = false;
@@ -182,7 +184,7 @@ public:
 
     // A shell's `bg` and `fg` (with Start::shell).
     void background() const { ASSERT_EQ(kill(child_, SIGUSR1), 0); }
-    void foreground() const { ASSERT_EQ(kill(child_, SIGUSR2), 0); }
+    void foreground(bool continued = true) const { ASSERT_EQ(kill(child_, continued ? SIGUSR2 : SIGURG), 0); }
 
     // Reads the output for a while, as a terminal would.
     void readFor(std::chrono::milliseconds time)
@@ -346,6 +348,7 @@ private:
             sigemptyset(&command.sa_mask);
             sigaction(SIGUSR1, &command, nullptr);
             sigaction(SIGUSR2, &command, nullptr);
+            sigaction(SIGURG, &command, nullptr);
             const pid_t job = fork();
             if (job < 0) {
                 _exit(126);
@@ -355,6 +358,7 @@ private:
             }
             signal(SIGUSR1, SIG_DFL);
             signal(SIGUSR2, SIG_DFL);
+            signal(SIGURG, SIG_DFL);
             // Into the foreground before the program first reads; a group
             // in the background may do so only with SIGTTOU held back.
             setpgid(0, 0);
@@ -399,10 +403,10 @@ private:
             }
             const int command = command_;
             command_ = 0;
-            if (command == SIGUSR2) {
+            if (command == SIGUSR2 || command == SIGURG) {
                 tcsetpgrp(STDIN_FILENO, job);
             }
-            if (command != 0) {
+            if (command == SIGUSR1 || command == SIGUSR2) {
                 kill(-job, SIGCONT);
             }
         }

@@ -4,12 +4,14 @@
 // (tests/e2e/cases).
 
 import assert from 'node:assert/strict';
-import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { cpSync, existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { createServer as createTcpServer } from 'node:net';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  CLEAR, KEY_NOTICE, PROMPT, act, artifactDir, pageDir, asSeen, burst, caseFile, engine, gameCases,
+  CLEAR, KEY_NOTICE, PROMPT, act, artifactDir, downloadDir, pageDir, asSeen, burst, caseFile, engine, gameCases,
   inputLines, inputWithoutKey, lastScreen, launch, openGame, paste, play, pressKey, pressableModifiers,
   record, screenshotInk, serve, state, textBoxes, typeLine, typeText, untilFirstKeyWait, viewText,
 } from './support.mjs';
@@ -72,11 +74,11 @@ describe('the first scene', () => {
     near(wall[0].left, left + 24 * column, 'the tab after the left wall ends at column 24');
     near(wall[0].right, top[0].right, 'the right wall is under the corner');
 
-    // For screen readers: the input has a label, and the new text is announced.
+    // For screen readers: the input has a label, and the screen itself is
+    // the one live region, which holds the new text.
     assert.equal(await game.page.$eval('#command', (e) => [...e.labels].map((l) => l.textContent).join()), 'Команда');
-    assert.equal(await game.page.$eval('#announcer', (e) => e.getAttribute('aria-live')), 'polite');
-    const prose = lastScreen(expected).split('\n').slice(11).join('\n').trim();
-    assert.equal(await game.page.$eval('#announcer', (e) => e.textContent), prose);
+    assert.deepEqual(await game.page.$$eval('[aria-live]', (all) => all.map((e) => [e.id, e.getAttribute('aria-live')])),
+      [['screen', 'polite']]);
 
     const shot = await game.page.screenshot({ fullPage: true });
     writeFileSync(join(artifactDir, `first-scene-${engine}.png`), shot);
@@ -155,10 +157,9 @@ describe('typing', () => {
     await pressKey(game, 'Backspace');
     await typeText(game, 'д');
     assert.equal(await game.page.$eval('#command', (e) => e.value), 'иди назад');
-    // The typed text stands right after the prompt, on its line.
-    const prompt = await textBoxes(game.page, PROMPT.trimEnd());
+    // The typed text stands right after the prompt's arrow, on its line.
+    const promptEnd = await game.page.$$eval('#output .arrow', (all) => all.at(-1).getBoundingClientRect().toJSON());
     const input = await game.page.$eval('#command', (e) => e.getBoundingClientRect().toJSON());
-    const promptEnd = prompt.at(-1);
     assert.ok(input.left >= promptEnd.right && input.left - promptEnd.right < 20,
       `the input follows the prompt: ${JSON.stringify({ promptEnd, input })}`);
     assert.ok(Math.abs(input.top - promptEnd.top) < promptEnd.bottom - promptEnd.top,
@@ -355,7 +356,8 @@ describe('nothing the player does is lost', () => {
       async run() {
         const game = await atPrompt();
         await paste(game, 'иди на север\nиди на юг');
-        await game.page.waitForFunction(() => window.tyurmaRecord.echoes.length >= 5, { timeout: 5000 });
+        await game.page.waitForFunction(() => window.tyurmaRecord.echoes.length >= 5 &&
+          window.tyurmaRecord.text.includes('Тебя замечает обходящий коридор охранник.'), { timeout: 5000 });
         // The second line is left for what the game asks next (the fight
         // that stands north), as in a terminal; it is never one command with
         // the first.
@@ -458,34 +460,81 @@ describe('nothing the player does is lost', () => {
 });
 
 describe('command history', () => {
-  test('Up and Down walk through the lines sent, the typed line is kept, Escape clears', async () => {
+  const value = (game) => game.page.$eval('#command', (e) => e.value);
+
+  // Up from the end of the history until it stops, and the lines it showed.
+  async function walkUp(game, most = 8) {
+    const seen = [];
+    for (let i = 0; i < most; i++) {
+      await pressKey(game, 'ArrowUp');
+      const v = await value(game);
+      if (seen.at(-1) === v) break;
+      seen.push(v);
+    }
+    return seen;
+  }
+
+  test('holds the commands sent at the prompt: no fight letter, no empty line, no line twice in a row', async () => {
     const game = await newGame();
+    // The opening's and the patrol's fights, with letters, a weapon number
+    // and an empty line, around one command.
     await play(game, inputLines(['opening.in', 'patrol.in']));
     assert.equal(await state(game.page), 'line');
-    const value = () => game.page.$eval('#command', (e) => e.value);
-    const sent = (await record(game.page)).echoes.map((l) => l.slice(0, -1)).filter((l) => l !== '');
-    await typeText(game, 'возь');
-    await pressKey(game, 'ArrowUp');
-    assert.equal(await value(), sent.at(-1));
-    await pressKey(game, 'ArrowUp');
-    assert.equal(await value(), sent.at(-2));
-    await pressKey(game, 'ArrowDown');
-    assert.equal(await value(), sent.at(-1));
-    await pressKey(game, 'ArrowDown');
-    assert.equal(await value(), 'возь', 'the line being typed is back');
-    await pressKey(game, 'ArrowDown');
-    assert.equal(await value(), 'возь');
-    await pressKey(game, 'Escape');
-    assert.equal(await value(), '');
+    for (const line of ['help', 'help', 'видишь', '']) {
+      assert.equal(await act(game, () => typeLine(game, line)), 'line');
+    }
+    // An empty line, then Up: the last command.
+    assert.deepEqual(await walkUp(game), ['видишь', 'help', 'иди на север']);
+    assert.equal(await value(game), 'иди на север', 'the walk stops at the first command');
+    noErrors(game);
+    await game.page.close();
+  });
 
+  test('Up and Down walk through the history, the typed line is kept, Escape clears and goes back to the end', async () => {
+    const game = await atPrompt();
+    for (const line of ['help', 'видишь']) {
+      assert.equal(await act(game, () => typeLine(game, line)), 'line');
+    }
+    const steps = [
+      ['type', 'возь', 'возь'],
+      ['ArrowUp', 'видишь'],
+      ['ArrowUp', 'help'],
+      ['ArrowUp', 'help'],
+      ['ArrowDown', 'видишь'],
+      ['ArrowDown', 'возь'],
+      ['ArrowDown', 'возь'],
+      // Up, Up, Escape, Up: Escape went back to the end of the history.
+      ['ArrowUp', 'видишь'],
+      ['ArrowUp', 'help'],
+      ['Escape', ''],
+      ['ArrowUp', 'видишь'],
+      ['ArrowDown', ''],
+    ];
+    for (const [key, arg, after] of steps) {
+      if (key === 'type') await typeText(game, arg);
+      else await pressKey(game, key);
+      assert.equal(await value(game), after ?? arg, `after ${key}`);
+    }
     // A recalled line is sent as it stands, and the game sees only it.
     const before = (await record(game.page)).echoes.length;
-    for (let i = 0; i < sent.length + 3; i++) await pressKey(game, 'ArrowUp');
-    assert.equal(await value(), sent[0], 'the walk stops at the first line');
-    await pressKey(game, 'ArrowDown');
-    const recalled = await value();
-    await act(game, () => pressKey(game, 'Enter'));
-    assert.deepEqual((await record(game.page)).echoes.slice(before), [recalled + '\n']);
+    await pressKey(game, 'ArrowUp');
+    await pressKey(game, 'ArrowUp');
+    assert.equal(await act(game, () => pressKey(game, 'Enter')), 'line');
+    assert.deepEqual((await record(game.page)).echoes.slice(before), ['help\n']);
+    noErrors(game);
+    await game.page.close();
+  });
+
+  test('Up at a fight letter recalls nothing', async () => {
+    const game = await atPrompt();
+    assert.equal(await act(game, () => typeLine(game, 'иди на север')), 'key');
+    assert.equal(await act(game, () => pressKey(game, 'Enter')), 'line');
+    assert.ok((await viewText(game.page)).endsWith('в) Сменить оружие\n'), 'at the fight menu');
+    await pressKey(game, 'ArrowUp');
+    assert.equal(await value(game), '');
+    await typeText(game, 'а');
+    await pressKey(game, 'ArrowUp');
+    assert.equal(await value(game), 'а');
     noErrors(game);
     await game.page.close();
   });
@@ -495,14 +544,10 @@ describe('command history', () => {
     assert.equal(await act(game, () => typeLine(game, 'выход')), 'ended');
     assert.equal(await act(game, () => game.page.click('#restart')), 'key');
     await play(game, inputLines(['opening.in']));
-    const before = await game.page.$eval('#command', (e) => e.value);
     await pressKey(game, 'ArrowUp');
-    const after = await game.page.$eval('#command', (e) => e.value);
-    // Only the fight's "а" lines of this game are there, not the old "выход".
-    assert.equal(before, '');
-    assert.equal(after, 'а');
-    await pressKey(game, 'ArrowUp');
-    assert.equal(await game.page.$eval('#command', (e) => e.value), 'а');
+    assert.equal(await value(game), '', 'no "выход" of the old game');
+    assert.equal(await act(game, () => typeLine(game, 'help')), 'line');
+    assert.deepEqual(await walkUp(game), ['help']);
     noErrors(game);
     await game.page.close();
   });
@@ -529,21 +574,43 @@ describe('leaving the page', () => {
 });
 
 describe('a screen reader', () => {
-  test('hears the room and the fight, not the map, which has a label', async () => {
+  test('hears the room and the fight once, without the arrow; the map is a named picture with hidden walls', async () => {
     const game = await atPrompt();
+    // Text read out: not hidden from assistive technology.
+    const readOut = () => game.page.evaluate(() => {
+      const walk = document.createTreeWalker(document.getElementById('output'), NodeFilter.SHOW_TEXT);
+      const shown = [];
+      while (walk.nextNode()) {
+        if (!walk.currentNode.parentElement.closest('[aria-hidden="true"]')) shown.push(walk.currentNode.data);
+      }
+      return shown.join('');
+    });
+    const atPromptRead = await readOut();
+    assert.ok(atPromptRead.endsWith('Введи команду (help для справки) '), 'the prompt is read without its arrow');
+    assert.doesNotMatch(atPromptRead, /------>/);
+    const arrows = await game.page.$$eval('#output .arrow', (all) => all.map((e) => [e.getAttribute('aria-hidden'), e.textContent]));
+    assert.ok(arrows.length > 0 && arrows.every(([h, t]) => h === 'true' && t === '------>'), JSON.stringify(arrows));
     assert.equal(await act(game, () => typeLine(game, 'иди на север')), 'key');
-    const said = await game.page.$eval('#announcer', (e) => e.textContent);
-    assert.doesNotMatch(said, /\+---|\|/, 'no map line in the live region');
+    // The one live region is the screen, which is also what browse mode reads.
+    const live = await game.page.$$eval('[aria-live]', (all) => all.map((e) => e.id));
+    assert.deepEqual(live, ['screen']);
+    const said = await game.page.$eval('#screen', (e) => e.innerText);
     for (const line of ['Текущее здоровье: 60', 'Коридор.', 'Воздух здесь гуляет по стенам', 'Тебя замечает обходящий коридор охранник.', KEY_NOTICE]) {
-      assert.ok(said.includes(line), `the live region says ${line}`);
+      assert.ok(said.includes(line), `the screen says ${line}`);
     }
-    // The map is still on the screen, as one picture with a name.
-    assert.ok((await viewText(game.page)).includes('+------------__-------  ---+---  ---+'));
-    const map = await game.page.$eval('#output .map', (e) => ({ role: e.getAttribute('role'), label: e.getAttribute('aria-label') }));
+    // The map: one picture named after the room, every wall of it hidden;
+    // the prompt's arrows hidden, and nothing else.
+    const map = await game.page.$eval('#output .map', (e) => ({
+      role: e.getAttribute('role'), label: e.getAttribute('aria-label'), walls: e.textContent,
+    }));
     assert.equal(map.role, 'img');
     assert.match(map.label, /Коридор\./);
+    assert.ok(map.walls.includes('+------------__-------  ---+---  ---+'), 'the walls are drawn');
+    const read = await readOut();
+    assert.doesNotMatch(read, /\+---|\|/, 'no wall is read out');
+    assert.ok(read.includes('Тебя замечает обходящий коридор охранник.'));
     if (engine === 'chromium') {
-      // What Chromium gives assistive technology.
+      // What Chromium gives assistive technology: each text once.
       const tree = await game.page.accessibility.snapshot({ interestingOnly: false });
       const nodes = [];
       const walk = (n) => { nodes.push(n); (n.children ?? []).forEach(walk); };
@@ -551,13 +618,40 @@ describe('a screen reader', () => {
       const images = nodes.filter((n) => n.role === 'image' || n.role === 'img');
       assert.equal(images.length, 1, `one picture: ${JSON.stringify(images)}`);
       assert.match(images[0].name, /Коридор\./);
-      assert.ok(!nodes.some((n) => /\+---/.test(n.name ?? '')), 'no box drawing reaches the tree');
-      const live = nodes.filter((n) => n.live === 'polite');
-      assert.ok(live.length >= 1, 'the live region is in the tree');
+      assert.ok(!nodes.some((n) => /\+---|------>/.test(n.name ?? '')), 'no box drawing and no arrow reaches the tree');
+      const texts = nodes.filter((n) => n.role === 'StaticText' && (n.name ?? '').includes('Тебя замечает обходящий коридор охранник.'));
+      assert.equal(texts.length, 1, `the guard is heard once: ${JSON.stringify(texts)}`);
     }
     noErrors(game);
     await game.page.close();
   });
+
+  // axe-core's checks, in the states a player meets, on a desktop and a phone.
+  for (const [size, viewport] of [['desktop', undefined], ['390 px', phone]]) {
+    test(`axe finds nothing at a key wait, in a fight, at the prompt and at the end (${size})`, async () => {
+      const game = await newGame(viewport);
+      const findings = {};
+      const check = async (where) => {
+        await game.page.addScriptTag({ url: server.url + 'test-tools/axe.min.js' });
+        findings[where] = await game.page.evaluate(async () => {
+          const result = await window.axe.run(document);
+          return result.violations.map((v) => `${v.id} (${v.impact}): ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+        });
+      };
+      assert.equal(await state(game.page), 'key');
+      await check('key wait');
+      assert.equal(await act(game, () => pressKey(game, 'Enter')), 'line');
+      await check('fight');
+      await play(game, inputLines(['opening.in']));
+      assert.equal(await state(game.page), 'line');
+      await check('prompt');
+      assert.equal(await act(game, () => typeLine(game, 'выход')), 'ended');
+      await check('end');
+      assert.deepEqual(findings, { 'key wait': [], fight: [], prompt: [], end: [] });
+      noErrors(game);
+      await game.page.close();
+    });
+  }
 });
 
 describe('sizes', () => {
@@ -610,21 +704,103 @@ describe('sizes', () => {
   });
 });
 
-describe('offline', () => {
-  test('once opened, the page starts again with the network gone', async () => {
-    const own = await serve();
+describe('offline and stalled', () => {
+  // Opens the page once from a server of its own and waits until the
+  // service worker keeps it and controls the page.
+  async function visitOnce(t, dir) {
+    const own = await serve(dir);
+    t.after(() => own.close());
     const page = await browser.newPage();
+    t.after(() => page.close().catch(() => {}));
     await page.goto(own.url);
     assert.equal(await state(page), 'key');
     await page.evaluate(async () => { await navigator.serviceWorker.ready; });
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 10000 });
-    await own.close();
-    if (engine === 'chromium') await page.setOfflineMode(true);
     // Leaving the running game asks first; the player says yes.
     page.on('dialog', (d) => d.accept());
+    return { own, page };
+  }
+
+  // A server that takes connections on the page's port and never answers.
+  async function stall(port) {
+    const sockets = new Set();
+    const server = createTcpServer((socket) => { sockets.add(socket); socket.on('error', () => {}); });
+    await new Promise((ok) => server.listen(port, '127.0.0.1', ok));
+    return () => new Promise((ok) => {
+      for (const socket of sockets) socket.destroy();
+      server.close(ok);
+    });
+  }
+
+  test('once opened, the page starts again with the network gone', async (t) => {
+    const { own, page } = await visitOnce(t);
+    await own.close();
+    if (engine === 'chromium') await page.setOfflineMode(true);
     await page.reload();
     assert.equal(await state(page), 'key');
     assert.equal(await viewText(page), lastScreen(untilFirstKeyWait(opening)));
+    await page.close();
+  });
+
+  test('once opened, the page starts within a few seconds from a server that never answers', async (t) => {
+    const { own, page } = await visitOnce(t);
+    const port = own.port;
+    await own.close();
+    const unstall = await stall(port);
+    t.after(unstall);
+    const start = Date.now();
+    await page.reload({ waitUntil: 'domcontentloaded', timeout: 20000 });
+    assert.equal(await state(page), 'key');
+    const took = Date.now() - start;
+    console.log(`# a stalled server: the first key wait after ${took} ms`);
+    assert.ok(took < 10000, `the game started after ${took} ms`);
+    assert.equal(await viewText(page), lastScreen(untilFirstKeyWait(opening)));
+    await page.close();
+  });
+
+  test('a new version of a served file is taken on the next online load, and kept', async (t) => {
+    const dir = mkdtempSync(join(tmpdir(), 'tyurma-page-'));
+    t.after(() => rmSync(dir, { recursive: true, force: true }));
+    cpSync(pageDir, dir, { recursive: true });
+    const { own, page } = await visitOnce(t, dir);
+    const index = join(dir, 'index.html');
+    writeFileSync(index, readFileSync(index, 'utf8').replace('<title>Тюрьма', '<title>Тюрьма 2'));
+    writeFileSync(join(dir, 'page.js'), readFileSync(join(dir, 'page.js'), 'utf8') + '\nwindow.tyurmaVersion = 2;\n');
+    await page.reload();
+    assert.equal(await state(page), 'key');
+    const version = () => page.evaluate(() => [document.title.startsWith('Тюрьма 2'), window.tyurmaVersion === 2]);
+    assert.deepEqual(await version(), [true, true], 'the new files on the first online load');
+    // The new files replaced the kept copy, together.
+    await settle(null, 500);
+    const port = own.port;
+    await own.close();
+    t.after(await stall(port));
+    await page.reload({ waitUntil: 'domcontentloaded', timeout: 20000 });
+    assert.equal(await state(page), 'key');
+    assert.deepEqual(await version(), [true, true], 'the kept copy is the new version');
+    await page.close();
+  });
+
+  test('a load cut short by a stalled file leaves the kept copy whole, of the version before', async (t) => {
+    const dir = mkdtempSync(join(tmpdir(), 'tyurma-page-'));
+    t.after(() => rmSync(dir, { recursive: true, force: true }));
+    cpSync(pageDir, dir, { recursive: true });
+    const { own, page } = await visitOnce(t, dir);
+    const index = join(dir, 'index.html');
+    writeFileSync(index, readFileSync(index, 'utf8').replace('<title>Тюрьма', '<title>Тюрьма 2'));
+    writeFileSync(join(dir, 'page.js'), readFileSync(join(dir, 'page.js'), 'utf8') + '\nwindow.tyurmaVersion = 2;\n');
+    // The new page and its scripts come, the module never does.
+    own.stalled.add('/tyurma.wasm');
+    await page.reload({ waitUntil: 'domcontentloaded' });
+    await page.waitForFunction(() => window.tyurmaVersion === 2, { timeout: 10000 });
+    await settle(null, 500);
+    const port = own.port;
+    await own.close();
+    t.after(await stall(port));
+    await page.reload({ waitUntil: 'domcontentloaded', timeout: 20000 });
+    assert.equal(await state(page), 'key');
+    const version = await page.evaluate(() => [document.title.startsWith('Тюрьма 2'), window.tyurmaVersion === 2]);
+    assert.deepEqual(version, [false, false], 'every file of the kept copy is of the old version');
     await page.close();
   });
 });
@@ -635,7 +811,6 @@ describe('the end of a game', () => {
     await play(game, inputLines(['opening.in', 'death.in']));
     assert.equal(await state(game.page), 'ended');
     assert.equal(await game.page.$eval('#ended-text', (e) => e.textContent), 'Игра окончена.');
-    assert.match(await game.page.$eval('#announcer', (e) => e.textContent), /Игра окончена\.$/);
     assert.ok(await game.page.$eval('#restart', (e) => e === document.activeElement), 'the new-game button has the focus');
 
     // A fresh game: the same fight as the first, from the same random rolls.
@@ -654,13 +829,42 @@ describe('the end of a game', () => {
     await game.page.close();
   });
 
-  test('a game that breaks down while it is played says so and offers a new one', async () => {
+  test('a game whose main returns ends as one that ends the program itself', async (t) => {
+    // A stand-in module whose main shows a scene and returns at once.
+    const own = await serve();
+    t.after(() => own.close());
+    const page = await browser.newPage();
+    await page.setRequestInterception(true);
+    page.on('request', (request) => {
+      if (new URL(request.url()).pathname.endsWith('/tyurma.js')) {
+        request.respond({
+          contentType: 'text/javascript',
+          body: `function createTyurma(m) {
+                   m.ccall = () => { m.page.clear(); m.page.write('Камера.\\n'); return Promise.resolve(0); };
+                   return Promise.resolve(m);
+                 }`,
+        });
+      } else {
+        request.continue();
+      }
+    });
+    await page.goto(own.url);
+    assert.equal(await state(page), 'ended');
+    assert.equal(await page.$eval('#output', (e) => e.textContent), 'Камера.\n');
+    assert.equal(await page.$eval('#ended', (e) => e.hidden), false);
+    assert.ok(await page.$eval('#restart', (e) => e === document.activeElement), 'the new-game button has the focus');
+    await page.close();
+    await own.close();
+  });
+
+  test('a game that breaks down while it is played says so and offers a new one', async (t) => {
     // The built module hands its abort over to the page.
     assert.match(readFileSync(join(pageDir, 'tyurma.js'), 'utf8'), /onAbort/);
 
     // A stand-in module that shows a scene, then aborts, as a crashed game
     // would; served afresh, so that no kept copy of the page answers instead.
     const own = await serve();
+    t.after(() => own.close());
     const page = await browser.newPage();
     await page.setRequestInterception(true);
     page.on('request', (request) => {
@@ -684,5 +888,303 @@ describe('the end of a game', () => {
     assert.ok(await page.$eval('#restart', (e) => e === document.activeElement), 'the new-game button has the focus');
     await page.close();
     await own.close();
+  });
+});
+
+describe('keys that are not a key press', () => {
+  test('Tab and Shift+Tab at a key wait move the focus and do not end it; the focus shows', async () => {
+    const game = await newGame();
+    assert.equal(await state(game.page), 'key');
+    const focus = () => game.page.evaluate(() => {
+      const e = document.activeElement;
+      return { id: e.id || e.className, outline: getComputedStyle(e).outlineStyle };
+    });
+    assert.deepEqual(await focus(), { id: 'command', outline: 'solid' }, 'a ring shows the input has the focus');
+    await pressKey(game, 'Tab');
+    await settle(game);
+    assert.equal((await focus()).id, 'save');
+    await pressKey(game, 'ShiftTab');
+    await pressKey(game, 'ShiftTab');
+    await settle(game);
+    assert.equal((await focus()).id, 'map', 'the map takes the focus');
+    assert.equal(await state(game.page), 'key');
+    assert.equal((await record(game.page)).text.split(KEY_NOTICE).length, 2, 'still at the first wait');
+    noErrors(game);
+    await game.page.close();
+  });
+
+  test('F1, F5 and F12 at a key wait do not end it', async () => {
+    const game = await newGame();
+    assert.equal(await state(game.page), 'key');
+    game.page.on('dialog', (d) => d.dismiss());
+    for (const key of ['F1', 'F5', 'F12']) {
+      await pressKey(game, key);
+      await settle(game);
+      assert.equal(await state(game.page), 'key', `${key} is no key press`);
+    }
+    assert.equal((await record(game.page)).text, asSeen(untilFirstKeyWait(opening)));
+    await game.page.close();
+  });
+});
+
+describe('a paste', () => {
+  test('at the patrol fight\'s key wait answers it, and every character goes to the lines', async () => {
+    const game = await atPrompt();
+    assert.equal(await act(game, () => typeLine(game, 'иди на север')), 'key');
+    const before = (await record(game.page)).echoes.length;
+    await paste(game, 'в\n1\n');
+    await game.page.waitForFunction((n) => window.tyurmaRecord.echoes.length >= n + 2, { timeout: 5000 }, before);
+    await settle(game);
+    const seen = await record(game.page);
+    assert.deepEqual(seen.echoes.slice(before), ['в\n', '1\n'], 'the fight menu got "в", the weapon question "1"');
+    assert.ok(asSeen(opening + caseFile('patrol.out')).startsWith(seen.text), 'the game follows the console run');
+    noErrors(game);
+    await game.page.close();
+  });
+
+  test('at a key wait leaves the next key wait to a real key press', async () => {
+    const game = await newGame();
+    assert.equal(await state(game.page), 'key');
+    await paste(game, 'а\nа');
+    await game.page.waitForFunction((n) => document.body.dataset.state === 'key' &&
+      window.tyurmaRecord.echoes.length === 1, { timeout: 5000 });
+    await settle(game, 300);
+    assert.equal(await state(game.page), 'key', 'the pasted "а" left over is no press');
+    assert.equal((await record(game.page)).text, afterFirstAttack);
+    assert.equal(await act(game, () => pressKey(game, 'x')), 'line');
+    assert.equal(await game.page.$eval('#command', (e) => e.value), 'а', 'the rest of the paste is typed');
+    noErrors(game);
+    await game.page.close();
+  });
+
+  test('of one line at a key wait is the browser\'s own, answers the wait and is typed', async () => {
+    const game = await newGame();
+    assert.equal(await state(game.page), 'key');
+    await game.page.evaluate(() => {
+      window.pastesCancelled = 0;
+      window.addEventListener('paste', (e) => setTimeout(() => { if (e.defaultPrevented) window.pastesCancelled++; }), true);
+    });
+    assert.equal(await act(game, () => paste(game, 'а')), 'line');
+    await settle(game);
+    assert.equal(await game.page.$eval('#command', (e) => e.value), 'а');
+    assert.equal(await game.page.evaluate(() => window.pastesCancelled), 0);
+    noErrors(game);
+    await game.page.close();
+  });
+
+  test('is not cancelled where the input can take it: a paste event without text at every wait', async () => {
+    const game = await newGame();
+    const prevented = [];
+    const probe = async (where) => {
+      const cancelled = await game.page.$eval('#command', (e) => {
+        const event = new ClipboardEvent('paste', { bubbles: true, cancelable: true, clipboardData: new DataTransfer() });
+        e.dispatchEvent(event);
+        return event.defaultPrevented;
+      });
+      if (cancelled) prevented.push(where);
+    };
+    assert.equal(await state(game.page), 'key');
+    await probe('key wait');
+    assert.equal(await act(game, () => pressKey(game, 'Enter')), 'line');
+    await probe('fight');
+    await play(game, inputLines(['opening.in']));
+    await probe('prompt');
+    assert.deepEqual(prevented, []);
+    await game.page.close();
+  });
+});
+
+// Where the marker stands against the map's visible box, and the edge marks.
+function mapView(game) {
+  return game.page.evaluate(async () => {
+    // After the next frame: a change of the map's box (a page scroll bar
+    // that comes or goes) reaches the page's resize observer there.
+    await new Promise((ok) => requestAnimationFrame(() => requestAnimationFrame(ok)));
+    const picture = document.querySelector('#output .map');
+    if (!picture) return null;
+    const text = picture.textContent;
+    const at = text.indexOf('ТЫ ЗДЕСЬ');
+    let marker = null;
+    if (at >= 0) {
+      const walk = document.createTreeWalker(picture, NodeFilter.SHOW_TEXT);
+      let seen = 0;
+      const range = document.createRange();
+      while (walk.nextNode()) {
+        const n = walk.currentNode;
+        if (seen + n.data.length > at && !marker) range.setStart(n, at - seen);
+        if (seen + n.data.length >= at + 8) {
+          range.setEnd(n, at + 8 - seen);
+          marker = range.getBoundingClientRect().toJSON();
+          break;
+        }
+        seen += n.data.length;
+      }
+    }
+    const box = picture.getBoundingClientRect();
+    const frame = picture.parentElement.classList;
+    return {
+      left: box.left, right: box.left + picture.clientWidth, marker,
+      scroll: picture.scrollLeft, most: picture.scrollWidth - picture.clientWidth,
+      cutStart: frame.contains('cut-start'), cutEnd: frame.contains('cut-end'),
+      label: picture.getAttribute('aria-label'),
+      // Where the marker stands in the picture: its line and column.
+      place: at < 0 ? null : `${text.slice(0, at).split('\n').length}:${at - text.lastIndexOf('\n', at)}`,
+    };
+  });
+}
+
+describe('the map on a narrow screen', () => {
+  const sizes = [
+    ['390 px', phone, false],
+    ['320 px', { width: 320, height: 640, deviceScaleFactor: 2, isMobile: true, hasTouch: true }, false],
+    ['390 px with a 24 px font', phone, true],
+  ];
+  for (const [size, viewport, bigFont] of sizes) {
+    test(`shows the marker in every room of the walkthrough, and marks where it is cut (${size})`, async () => {
+      const game = await newGame(viewport);
+      // The browser's font size setting, as the page sees it.
+      if (bigFont) await game.page.evaluate(() => { document.documentElement.style.fontSize = '24px'; });
+      const rooms = new Map();
+      let cut = 0;
+      const check = async () => {
+        const view = await mapView(game);
+        if (view === null || view.marker === null) return;
+        const where = `${view.label} at scroll ${view.scroll}: ${JSON.stringify(view)}`;
+        assert.ok(view.marker.left >= view.left - 0.5 && view.marker.right <= view.right + 0.5, `the marker is in view in ${where}`);
+        assert.equal(view.cutStart, view.scroll > 0, `the start mark in ${where}`);
+        assert.equal(view.cutEnd, view.scroll < view.most - 1, `the end mark in ${where}`);
+        if (view.most > 0) cut++;
+        const room = `${view.label} ${view.place}`;
+        if (!rooms.has(room)) {
+          rooms.set(room, view);
+          const name = `map-${size.replaceAll(' ', '-')}-${rooms.size}-${engine}.png`;
+          writeFileSync(join(artifactDir, name), await game.page.screenshot());
+        }
+      };
+      const end = await play(game, inputLines(cases.get('walkthrough').inputs), undefined, Infinity, check);
+      assert.equal(end.state, 'ended');
+      console.log(`# ${size}: ${rooms.size} places on the map`);
+      assert.ok(rooms.size >= 10, `rooms seen: ${[...rooms.keys()].join('; ')}`);
+      assert.ok(cut > 0, 'somewhere the map is cut');
+      noErrors(game);
+      await game.page.close();
+    });
+  }
+
+  test('scrolls with the keyboard while it has the focus, and none of its keys is a key press', async () => {
+    const game = await newGame({ width: 320, height: 640, isMobile: true, hasTouch: true });
+    assert.equal(await state(game.page), 'key');
+    await pressKey(game, 'ShiftTab');
+    assert.equal(await game.page.evaluate(() => document.activeElement.className), 'map');
+    assert.equal(await game.page.$eval('#output .map', (e) => getComputedStyle(e).outlineStyle), 'solid', 'the focus shows');
+    const start = await mapView(game);
+    assert.ok(start.most > 0, 'the map is cut at 320 px');
+    const steps = [
+      ['End', (v) => v.scroll === start.most && v.cutStart && !v.cutEnd],
+      ['Home', (v) => v.scroll === 0 && !v.cutStart && v.cutEnd],
+      ['ArrowRight', (v) => v.scroll > 0],
+      ['ArrowLeft', (v) => v.scroll === 0],
+      ['ArrowDown', (v) => v.scroll > 0],
+      ['ArrowUp', (v) => v.scroll === 0],
+      ['PageDown', (v) => v.scroll > 0],
+      ['PageUp', (v) => v.scroll === 0],
+    ];
+    for (const [key, ok] of steps) {
+      await pressKey(game, key);
+      await settle(game, 50);
+      const view = await mapView(game);
+      assert.ok(ok(view), `after ${key}: ${JSON.stringify(view)}`);
+      assert.equal(await state(game.page), 'key', `${key} is no key press`);
+    }
+    assert.equal((await record(game.page)).text.split(KEY_NOTICE).length, 2, 'still at the first wait');
+    // Any other key is the wait's press.
+    assert.equal(await act(game, () => pressKey(game, 'а')), 'line');
+    noErrors(game);
+    await game.page.close();
+  });
+});
+
+describe('the prompt in view', () => {
+  const views = [
+    ['200 % zoom', { width: 512, height: 384, deviceScaleFactor: 2 }, 1],
+    ['a phone held sideways', { width: 844, height: 390, deviceScaleFactor: 2, isMobile: true, hasTouch: true }, 1],
+    ['CSS zoom 2', { width: 1024, height: 768 }, 2],
+    ['the on-screen keyboard open', { width: 390, height: 400, deviceScaleFactor: 2, isMobile: true, hasTouch: true }, 1],
+  ];
+  for (const [name, viewport, zoom] of views) {
+    test(`keeps its padding below it (${name}), and the arrow is whole`, async () => {
+      const game = await newGame(viewport);
+      if (zoom !== 1) await game.page.evaluate((z) => { document.documentElement.style.zoom = String(z); }, zoom);
+      await play(game, inputLines(['opening.in']));
+      for (const line of ['help', 'видишь']) await act(game, () => typeLine(game, line));
+      const where = await game.page.evaluate(() => {
+        const input = document.getElementById('command').getBoundingClientRect();
+        const screen = document.getElementById('screen');
+        const zoom = parseFloat(getComputedStyle(document.documentElement).zoom) || 1;
+        const arrow = [...document.querySelectorAll('#output .arrow')].at(-1);
+        return {
+          top: input.top, bottom: input.bottom, height: window.innerHeight,
+          padding: parseFloat(getComputedStyle(screen).paddingBottom) * (zoom === 1 ? 1 : zoom),
+          arrowLines: new Set([...arrow.getClientRects()].map((r) => Math.round(r.top))).size,
+        };
+      });
+      assert.ok(where.top >= 0 && where.bottom + where.padding <= where.height + 1, `the input and the padding are in view: ${JSON.stringify(where)}`);
+      assert.equal(where.arrowLines, 1, 'the arrow is on one line');
+      writeFileSync(join(artifactDir, `prompt-${name.replaceAll(' ', '-')}-${engine}.png`), await game.page.screenshot());
+      noErrors(game);
+      await game.page.close();
+    });
+  }
+});
+
+describe('saving the text', () => {
+  test('"Сохранить текст" saves every screen so far with the typed lines, from the keyboard, at a key wait', async () => {
+    const game = await newGame();
+    if (game.cdp) {
+      await game.cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloadDir });
+    }
+    await play(game, inputLines(['opening.in']));
+    assert.equal(await act(game, () => typeLine(game, 'иди на север')), 'key');
+    assert.equal(await game.page.$eval('#save', (e) => e.textContent), 'Сохранить текст');
+    const name = (await game.page.evaluate(() => {
+      const d = new Date();
+      return [d.getFullYear(), d.getMonth() + 1, d.getDate()].map((n) => String(n).padStart(2, '0')).join('-');
+    }));
+    const file = join(downloadDir, `tyurma-${name}.txt`);
+    rmSync(file, { force: true });
+    // Tab to the control and press Enter: the wait is not ended by it.
+    await pressKey(game, 'Tab');
+    assert.equal(await game.page.evaluate(() => document.activeElement.id), 'save');
+    await pressKey(game, 'Enter');
+    const deadline = Date.now() + 10000;
+    while (!existsSync(file) && Date.now() < deadline) await settle(game, 100);
+    await settle(game, 300);
+    assert.ok(existsSync(file), `saved as ${file}: ${readdirSync(downloadDir)}`);
+    const seen = await record(game.page);
+    const screens = asSeen(seen.withEchoes).replaceAll(CLEAR, '\f');
+    assert.equal(readFileSync(file, 'utf8'), screens);
+    assert.ok(screens.includes('иди на север\n') && screens.split('\f').length > 3, 'screens and typed lines');
+    assert.equal(await state(game.page), 'key', 'saving is no key press');
+    assert.equal(await game.page.evaluate(() => localStorage.length + sessionStorage.length), 0, 'nothing stored');
+    noErrors(game);
+    await game.page.close();
+  });
+});
+
+describe('the content security policy', () => {
+  test('refuses a script added inline to the page', async () => {
+    const game = await newGame();
+    assert.equal(await state(game.page), 'key');
+    const refused = await game.page.evaluate(() => new Promise((resolve) => {
+      document.addEventListener('securitypolicyviolation', (e) => resolve(e.effectiveDirective), { once: true });
+      const script = document.createElement('script');
+      script.textContent = 'window.inlineRan = true;';
+      document.body.append(script);
+      setTimeout(() => resolve(null), 2000);
+    }));
+    assert.match(String(refused), /^script-src/);
+    assert.equal(await game.page.evaluate(() => window.inlineRan), undefined);
+    assert.ok(game.errors.some((e) => /content security policy/.test(e)), 'the refusal is reported');
+    await game.page.close();
   });
 });

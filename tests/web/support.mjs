@@ -31,11 +31,24 @@ const types = {
   '.webmanifest': 'application/manifest+json',
 };
 
+// Test tools the server gives the page as files of its own origin: the
+// page's content security policy refuses inline scripts.
+const tools = {
+  '/test-tools/axe.min.js': join(here, 'node_modules/axe-core/axe.min.js'),
+};
+
 // A plain static file server, as any host of the published folder would be.
-// Closing it takes the network away: the open connections end too.
-export async function serve(dir = pageDir) {
+// Closing it takes the network away: the open connections end too. A path
+// put in `stalled` is taken and never answered.
+export async function serve(dir = pageDir, port = 0) {
+  const stalled = new Set();
   const server = createServer((req, res) => {
     const path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    if (stalled.has(path)) return;
+    if (tools[path]) {
+      res.writeHead(200, { 'Content-Type': types['.js'] }).end(readFileSync(tools[path]));
+      return;
+    }
     const file = normalize(join(dir, path.endsWith('/') ? path + 'index.html' : path));
     if (!(file === dir || file.startsWith(dir + sep)) || !existsSync(file) || !statSync(file).isFile()) {
       res.writeHead(404).end();
@@ -44,9 +57,11 @@ export async function serve(dir = pageDir) {
     res.writeHead(200, { 'Content-Type': types[extname(file)] ?? 'application/octet-stream' });
     res.end(readFileSync(file));
   });
-  await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
+  await new Promise((ok) => server.listen(port, '127.0.0.1', ok));
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
+    port: server.address().port,
+    stalled,
     close: () => new Promise((ok) => {
       server.close(ok);
       server.closeAllConnections();
@@ -67,6 +82,9 @@ function findOnPath(variable, names) {
   throw new Error(`No ${names[0]} found: install it or set ${variable} to its path`);
 }
 
+// Where the browser saves what the page offers to save.
+export const downloadDir = mkdtempSync(join(tmpdir(), 'tyurma-downloads-'));
+
 export async function launch() {
   if (engine === 'firefox') {
     // Firefox is driven over WebDriver BiDi; puppeteer makes its profile.
@@ -74,7 +92,14 @@ export async function launch() {
       browser: 'firefox',
       executablePath: findOnPath('FIREFOX', ['firefox-esr', 'firefox']),
       headless: true,
-      extraPrefsFirefox: { 'browser.sessionstore.resume_from_crash': false },
+      extraPrefsFirefox: {
+        'browser.sessionstore.resume_from_crash': false,
+        'browser.download.folderList': 2,
+        'browser.download.dir': downloadDir,
+        'browser.download.useDownloadDir': true,
+        'browser.download.always_ask_before_handling_new_types': false,
+        'browser.helperApps.neverAsk.saveToDisk': 'text/plain',
+      },
     });
   }
   const profile = mkdtempSync(join(tmpdir(), 'tyurma-chromium-'));
@@ -104,6 +129,10 @@ export async function launch() {
 // apart, so that the record compares with what the POSIX build writes.
 function recordView() {
   window.tyurmaRecord = { text: '', echoes: [], withEchoes: '', waits: 0 };
+  // What the content security policy refused is an error of the page's.
+  document.addEventListener('securitypolicyviolation', (e) => {
+    console.error(`refused by the content security policy: ${e.violatedDirective} ${e.blockedURI}`);
+  });
   new MutationObserver((records) => {
     const rec = window.tyurmaRecord;
     const output = document.getElementById('output');
@@ -127,6 +156,9 @@ function recordView() {
         } else if (node.classList.contains('echo')) {
           rec.echoes.push(node.textContent);
           rec.withEchoes += node.textContent;
+        } else if (r.target === output && !node.querySelector('.map')) {
+          // Text the page draws in an element of its own, as the prompt's arrow.
+          add(node.textContent);
         }
       }
     }
@@ -228,6 +260,15 @@ const specialKeys = {
   Escape: { key: 'Escape', code: 'Escape', windowsVirtualKeyCode: 27, nativeVirtualKeyCode: 27 },
   ArrowUp: { key: 'ArrowUp', code: 'ArrowUp', windowsVirtualKeyCode: 38, nativeVirtualKeyCode: 38 },
   ArrowDown: { key: 'ArrowDown', code: 'ArrowDown', windowsVirtualKeyCode: 40, nativeVirtualKeyCode: 40 },
+  ArrowLeft: { key: 'ArrowLeft', code: 'ArrowLeft', windowsVirtualKeyCode: 37, nativeVirtualKeyCode: 37 },
+  ArrowRight: { key: 'ArrowRight', code: 'ArrowRight', windowsVirtualKeyCode: 39, nativeVirtualKeyCode: 39 },
+  PageUp: { key: 'PageUp', code: 'PageUp', windowsVirtualKeyCode: 33, nativeVirtualKeyCode: 33 },
+  PageDown: { key: 'PageDown', code: 'PageDown', windowsVirtualKeyCode: 34, nativeVirtualKeyCode: 34 },
+  Home: { key: 'Home', code: 'Home', windowsVirtualKeyCode: 36, nativeVirtualKeyCode: 36 },
+  End: { key: 'End', code: 'End', windowsVirtualKeyCode: 35, nativeVirtualKeyCode: 35 },
+  F1: { key: 'F1', code: 'F1', windowsVirtualKeyCode: 112, nativeVirtualKeyCode: 112 },
+  F5: { key: 'F5', code: 'F5', windowsVirtualKeyCode: 116, nativeVirtualKeyCode: 116 },
+  F12: { key: 'F12', code: 'F12', windowsVirtualKeyCode: 123, nativeVirtualKeyCode: 123 },
 };
 
 // The keys that give no key press of their own, as a keyboard sends them:
@@ -272,10 +313,21 @@ function webdriverKey(nameOrChar) {
 }
 
 // One press and release of a key (a character or a key's name: Enter,
-// Backspace, Tab, Escape, ArrowUp, ArrowDown, or a modifier's code such as
-// ShiftLeft), through the browser's own input pipeline.
+// Backspace, Tab, Escape, the arrows, Page Up/Down, Home, End, F1, F5, F12,
+// or a modifier's code such as ShiftLeft), through the browser's own input
+// pipeline. Shift+Tab is 'ShiftTab'.
 export async function pressKey(game, nameOrChar) {
-  if (game.cdp) {
+  if (nameOrChar === 'ShiftTab') {
+    if (game.cdp) {
+      const shiftTab = { ...specialKeys.Tab, modifiers: 8 };
+      await game.cdp.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', ...shiftTab });
+      await game.cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', ...shiftTab });
+    } else {
+      await game.page.keyboard.down('Shift');
+      await game.page.keyboard.press('Tab');
+      await game.page.keyboard.up('Shift');
+    }
+  } else if (game.cdp) {
     for (const event of keyEvents(nameOrChar)) await game.cdp.send('Input.dispatchKeyEvent', event);
   } else {
     await game.page.keyboard.press(webdriverKey(nameOrChar));
@@ -347,12 +399,13 @@ const keyAnswers = [
 // Types the lines as the game asks for them and answers every key wait with
 // a single press; stops when the lines are used up at a prompt or the game
 // has ended, or at the key wait after the given number of presses. Returns
-// the state it stopped in.
-export async function play(game, lines, answers = keyAnswers, pressLimit = Infinity) {
+// the state it stopped in. A check, if given, runs at every wait.
+export async function play(game, lines, answers = keyAnswers, pressLimit = Infinity, check = null) {
   let next = 0;
   let presses = 0;
   let s = await state(game.page);
   for (;;) {
+    if (check) await check(s);
     if (s === 'key' && presses < pressLimit) {
       const answer = answers[presses++ % answers.length];
       s = await act(game, () => answer(game));
@@ -421,8 +474,10 @@ export function untilFirstKeyWait(text) {
 
 // Checks in the page that a PNG shows something: a fair share of its pixels
 // differ from the background, and some of them are light, as text is.
-export function screenshotInk(page, png) {
-  return page.evaluate(async (data) => {
+export async function screenshotInk(page, png) {
+  // In a blank page of its own: the game's page takes no data: images.
+  const blank = await page.browser().newPage();
+  const ink = await blank.evaluate(async (data) => {
     const img = new Image();
     img.src = 'data:image/png;base64,' + data;
     await img.decode();
@@ -440,6 +495,8 @@ export function screenshotInk(page, png) {
     }
     return { width: img.width, height: img.height, inked: inked / (px.length / 4), light: light / (px.length / 4) };
   }, Buffer.from(png).toString('base64'));
+  await blank.close();
+  return ink;
 }
 
 // Where a piece of the game's text is drawn: the boxes of its visual lines.

@@ -290,6 +290,25 @@ void publishLastScreen(std::string_view bytes)
     lastScreenIndex = next;
 }
 
+namespace {
+
+// How often a game in the background looks whether it has the terminal
+// again: a shell's `fg` of a job that runs in the background (bash after
+// `bg`) hands the terminal over without any signal.
+constexpr int backgroundCheckMs = 200;
+
+// The game has the terminal again: its mode is taken again here, in the
+// game's own flow, never in a handler.
+void takeModeAgain()
+{
+    background = false;
+    if (ownModeWanted) {
+        retried([] { return tcsetattr(STDIN_FILENO, TCSANOW, &ownMode); });
+    }
+}
+
+}  // namespace
+
 Wake waitForInput(int patienceMs)
 {
     bool outputWatched = true;
@@ -298,9 +317,7 @@ Wake waitForInput(int patienceMs)
             resumedFlag = 0;
             background = !foreground();
             if (!background) {
-                if (ownModeWanted) {
-                    retried([] { return tcsetattr(STDIN_FILENO, TCSANOW, &ownMode); });
-                }
+                takeModeAgain();
                 return Wake::resumed;
             }
         }
@@ -315,7 +332,11 @@ Wake waitForInput(int patienceMs)
             {wakePipe[0], POLLIN, 0},
             {outputWatched ? STDOUT_FILENO : -1, 0, 0},
         };
-        const int found = poll(watched, 3, patienceMs);
+        int patience = patienceMs;
+        if (background && (patience < 0 || patience > backgroundCheckMs)) {
+            patience = backgroundCheckMs;
+        }
+        const int found = poll(watched, 3, patience);
         if (found < 0) {
             if (errno == EINTR) {
                 continue;
@@ -323,7 +344,20 @@ Wake waitForInput(int patienceMs)
             return Wake::input;  // the read that follows tells what is wrong
         }
         if (found == 0) {
-            return Wake::timeout;
+            if (!background) {
+                return Wake::timeout;
+            }
+            if (foreground()) {
+                takeModeAgain();
+                return Wake::resumed;
+            }
+            if (patienceMs >= 0) {
+                patienceMs -= patience;
+                if (patienceMs <= 0) {
+                    return Wake::timeout;
+                }
+            }
+            continue;
         }
         if (watched[1].revents != 0) {
             drainWakePipe();

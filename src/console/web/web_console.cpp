@@ -43,6 +43,12 @@ EM_JS(int, pageTakeUnit, (), {
     return Module["page"]["takeUnit"]();
 });
 
+// Whether the line asked for next is a command at the prompt, which the
+// page keeps in its history, or the answer to a question, which it does not.
+EM_JS(void, pageReadPurpose, (int command), {
+    Module["page"]["readPurpose"](command !== 0);
+});
+
 EM_ASYNC_JS(void, pageAwaitLine, (), {
     await Module["page"]["awaitLine"]();
 });
@@ -73,6 +79,12 @@ public:
             pageWrite(pending_.data(), static_cast<int>(pending_.size()));
             pending_.clear();
         }
+    }
+
+    void prepareRead(ReadPurpose purpose) override
+    {
+        flush();
+        pageReadPurpose(purpose == ReadPurpose::command ? 1 : 0);
     }
 
     // A page's input never ends: the player can always type another line.

@@ -1,0 +1,81 @@
+// Times the page, by hand rather than in the suite (the numbers depend on
+// the machine): the first key wait after navigation start, median of 7.
+//
+//   TYURMA_BROWSER=chromium|firefox node tests/web/measure.mjs PAGE_DIR [OTHER_PAGE_DIR]
+//
+// For each folder: a first visit in a fresh browser context each time, and
+// online loads of a page already opened once, with its service worker and
+// with the worker's file missing from the server (so none is registered).
+
+import { cpSync, mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { launch, serve } from './support.mjs';
+
+const RUNS = 7;
+
+function keyWaitTime() {
+  new MutationObserver(() => {
+    if (document.body?.dataset.state === 'key' && window.firstKeyWait === undefined) {
+      window.firstKeyWait = performance.now();
+    }
+  }).observe(document, { subtree: true, attributes: true, attributeFilter: ['data-state'] });
+}
+
+async function timedLoad(page, url) {
+  await page.goto(url);
+  await page.waitForFunction(() => window.firstKeyWait !== undefined, { timeout: 20000 });
+  return page.evaluate(() => window.firstKeyWait);
+}
+
+const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+const show = (xs) => `median ${median(xs).toFixed(0)} ms (${xs.map((x) => x.toFixed(0)).join(', ')})`;
+
+async function firstVisits(browser, url) {
+  const times = [];
+  for (let i = 0; i < RUNS; i++) {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.evaluateOnNewDocument(keyWaitTime);
+    times.push(await timedLoad(page, url));
+    await context.close();
+  }
+  return times;
+}
+
+async function repeatLoads(browser, url) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.evaluateOnNewDocument(keyWaitTime);
+  page.on('dialog', (d) => d.accept());
+  await timedLoad(page, url);
+  const controlled = await page.evaluate(async () => {
+    if (!navigator.serviceWorker) return false;
+    await Promise.race([navigator.serviceWorker.ready, new Promise((ok) => setTimeout(ok, 3000))]);
+    return navigator.serviceWorker.controller !== null ||
+      (await navigator.serviceWorker.getRegistrations()).length > 0;
+  });
+  await timedLoad(page, url);
+  const times = [];
+  for (let i = 0; i < RUNS; i++) times.push(await timedLoad(page, url));
+  await context.close();
+  return { times, controlled };
+}
+
+const browser = await launch();
+for (const dir of process.argv.slice(2).map((d) => resolve(d))) {
+  const own = await serve(dir);
+  console.log(`${dir}: first visit: ${show(await firstVisits(browser, own.url))}`);
+  const withWorker = await repeatLoads(browser, own.url);
+  console.log(`${dir}: online load with the worker (${withWorker.controlled ? 'registered' : 'none'}): ${show(withWorker.times)}`);
+  await own.close();
+  const bare = mkdtempSync(join(tmpdir(), 'tyurma-bare-'));
+  cpSync(dir, bare, { recursive: true });
+  rmSync(join(bare, 'sw.js'));
+  const plain = await serve(bare);
+  const without = await repeatLoads(browser, plain.url);
+  console.log(`${dir}: online load without the worker (${without.controlled ? 'registered' : 'none'}): ${show(without.times)}`);
+  await plain.close();
+  rmSync(bare, { recursive: true, force: true });
+}
+await browser.close();

@@ -16,7 +16,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/packages.sh
-ensure_packages cmake g++ make pkg-config libedit-dev libbsd-dev libncurses-dev
+mapfile -t libedit < <(list_packages scripts/libedit.packages)
+ensure_packages cmake g++ make "${libedit[@]}"
 
 rounds=${1:-60}
 runs=${2:-20}
@@ -42,7 +43,9 @@ for variant in "${variants[@]}"; do
         cmake --build "$work/$variant" --parallel "$jobs" >/dev/null
         games[$variant]=$work/$variant/tyurma
     fi
-    if ! "${games[$variant]}" <"$work/walkthrough.in" | cmp -s - "$work/walkthrough.out"; then
+    if ! cmake -DGAME="${games[$variant]}" -DCASE=walkthrough -DNAME="$variant" -DWORK="$work/check" \
+        -P tests/e2e/run_case.cmake >"$work/check-$variant.log" 2>&1; then
+        cat "$work/check-$variant.log" >&2
         echo "the $variant build does not play the walkthrough as expected" >&2
         exit 1
     fi

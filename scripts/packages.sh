@@ -1,13 +1,20 @@
 # Installs the Debian packages given as arguments that are not installed yet,
-# through apt-get, as root or with sudo. Sourced by the other scripts.
+# through apt-get, as root or with sudo. Sourced by the other scripts, or run
+# as the installer scripts/test.sh calls:
+#
+#   bash scripts/packages.sh missing PACKAGE...   prints those not installed
+#   bash scripts/packages.sh install PACKAGE...   installs those not installed
 
 # missing_packages PACKAGE...: prints, one a line, those that are not
 # installed. Without dpkg nothing can be told, and nothing is printed.
 missing_packages() {
-    local pkg
+    local pkg status
     command -v dpkg-query >/dev/null 2>&1 || return 0
     for pkg in "$@"; do
-        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
+        # The whole status, read before it is looked at: no pipe whose
+        # reader may stop early.
+        status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)
+        if [[ $status != *'install ok installed'* ]]; then
             printf '%s\n' "$pkg"
         fi
     done
@@ -18,10 +25,17 @@ missing_packages() {
 # the package is needed only when the command CMD is not found. So a
 # package that brings a command is not installed over another that already
 # brings it (Debian's npm conflicts with a nodejs that bundles its own npm).
+# A line "include OTHER" names the packages of the list OTHER, a path from
+# the folder of FILE, so that packages many lists need are named once.
 list_packages() {
     local pkg condition rest
     while read -r pkg condition rest; do
         [ -n "$pkg" ] || continue
+        if [ "$pkg" = include ]; then
+            [ -f "$(dirname "$1")/$condition" ] || { echo "$1: no list $condition to include" >&2; return 1; }
+            list_packages "$(dirname "$1")/$condition" || return 1
+            continue
+        fi
         if [[ $condition == if-missing=* ]] && command -v "${condition#if-missing=}" >/dev/null 2>&1; then
             continue
         fi
@@ -54,3 +68,11 @@ ensure_packages() {
     fi
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
+
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+    case ${1:-} in
+    missing) shift; missing_packages "$@" ;;
+    install) shift; ensure_packages "$@" ;;
+    *) echo "usage: $0 missing|install PACKAGE..." >&2; exit 2 ;;
+    esac
+fi

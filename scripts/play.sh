@@ -5,7 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/packages.sh
 
-ensure_packages cmake g++ make pkg-config libedit-dev libbsd-dev libncurses-dev
+mapfile -t libedit < <(list_packages scripts/libedit.packages)
+ensure_packages cmake g++ make "${libedit[@]}"
 
 cmake -S . -B build -DTYURMA_BUILD_TESTS=OFF
 cmake --build build --target tyurma --parallel "$(nproc)"

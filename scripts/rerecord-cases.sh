@@ -24,6 +24,7 @@ work=build/rerecord/games
 rm -rf "$work"
 mkdir -p "$work"
 cmake -DPART=input -DOUT="$work" -P tests/e2e/join_case.cmake
+cmake -DOUT="$work/games.json" -P tests/e2e/list_cases.cmake
 for input in "$work"/*.input; do
     "$game" <"$input" >"${input%.input}.actual" || {
         echo "$(basename "$input" .input): the game ended with status $?" >&2
@@ -32,16 +33,12 @@ for input in "$work"/*.input; do
 done
 
 python3 - "$work" <<'PY'
-import pathlib, sys
+import json, pathlib, sys
 work = pathlib.Path(sys.argv[1])
 pieces_dir = pathlib.Path("tests/e2e/cases")
-games = []
-for line in pathlib.Path("tests/e2e/cases.txt").read_text(encoding="utf-8").splitlines():
-    words = line.split()
-    if not words or words[0].startswith("#"):
-        continue
-    arrow = words.index("->")
-    games.append((words[0], words[arrow + 1:]))
+# The games as the one reader of cases.txt gives them.
+games = [(game["name"], game["expected"])
+         for game in json.loads((work / "games.json").read_text(encoding="utf-8"))["cases"]]
 
 known = {}
 def settle(name, pieces, actual):

@@ -7,13 +7,27 @@
 #
 #   ./scripts/test.sh            every suite
 #   ./scripts/test.sh native     only the named suites
+#
+# For a test of this script, the environment may name another folder of
+# suites (TYURMA_SUITES), another folder for the logs (TYURMA_LOGS) and
+# another installer (TYURMA_INSTALLER), a command that takes "missing
+# PACKAGE..." and "install PACKAGE..." as scripts/packages.sh does.
 set -euo pipefail
+absolute() { [ -z "$1" ] || realpath -m -- "$1"; }
+suites_dir=$(absolute "${TYURMA_SUITES:-}")
+logs=$(absolute "${TYURMA_LOGS:-}")
 cd "$(dirname "$0")/.."
 . scripts/packages.sh
+suites_dir=${suites_dir:-scripts/suites}
+logs=${logs:-build/logs}
+if [ -n "${TYURMA_INSTALLER:-}" ]; then
+    missing_packages() { $TYURMA_INSTALLER missing "$@"; }
+    ensure_packages() { $TYURMA_INSTALLER install "$@"; }
+fi
 
 suites=("$@")
 if [ ${#suites[@]} -eq 0 ]; then
-    for script in scripts/suites/*.sh; do
+    for script in "$suites_dir"/*.sh; do
         suites+=("$(basename "$script" .sh)")
     done
 fi
@@ -21,13 +35,13 @@ fi
 declare -A needs
 all=()
 for suite in "${suites[@]}"; do
-    if [ ! -f "scripts/suites/$suite.sh" ]; then
+    if [ ! -f "$suites_dir/$suite.sh" ]; then
         echo "No such test suite: $suite" >&2
         exit 2
     fi
     needs[$suite]=
-    if [ -f "scripts/suites/$suite.packages" ]; then
-        needs[$suite]=$(list_packages "scripts/suites/$suite.packages")
+    if [ -f "$suites_dir/$suite.packages" ]; then
+        needs[$suite]=$(list_packages "$suites_dir/$suite.packages")
         all+=(${needs[$suite]})
     fi
 done
@@ -48,8 +62,10 @@ for suite in "${suites[@]}"; do
     fi
 done
 
-logs=build/logs
 mkdir -p "$logs"
+for suite in "${suites[@]}"; do
+    rm -f "$logs/$suite.seconds"
+done
 declare -A pids
 start=$SECONDS
 for suite in "${suites[@]}"; do
@@ -59,23 +75,32 @@ for suite in "${suites[@]}"; do
         (exit 1) &
     else
         echo "== $suite: started (log: $logs/$suite.log)"
-        bash "scripts/suites/$suite.sh" >"$logs/$suite.log" 2>&1 &
+        # Each suite notes how long it took, for the summary.
+        (
+            begun=$SECONDS
+            status=0
+            bash "$suites_dir/$suite.sh" >"$logs/$suite.log" 2>&1 || status=$?
+            echo $((SECONDS - begun)) >"$logs/$suite.seconds"
+            exit "$status"
+        ) &
     fi
     pids[$suite]=$!
 done
 
 failed=()
+took() { [ -f "$logs/$1.seconds" ] && echo " in $(cat "$logs/$1.seconds") s"; }
 for suite in "${suites[@]}"; do
     if wait "${pids[$suite]}"; then
-        echo "== $suite: passed"
+        echo "== $suite: passed$(took "$suite")"
     else
         failed+=("$suite")
         if [ -n "${blocked[$suite]}" ]; then
             echo "== $suite: FAILED: it needs the packages ${blocked[$suite]}, which could not be installed"
             continue
         fi
-        echo "== $suite: FAILED; the end of its log:"
-        tail -n 150 "$logs/$suite.log" | sed "s/^/[$suite] /"
+        echo "== $suite: FAILED$(took "$suite"); the end of its log:"
+        # Whatever became of the log, the summary goes on to the end.
+        tail -n 150 "$logs/$suite.log" 2>&1 | sed "s/^/[$suite] /" || true
     fi
 done
 echo "== all suites took $((SECONDS - start)) s"

@@ -33,8 +33,11 @@ cmake -DPART=input -DOUT="$seeds" -P tests/e2e/join_case.cmake
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 status=0
+# A game that runs longer than -timeout fails; that limit is the wall
+# clock's, so it is a hang guard, wide enough for a machine busy with every
+# suite at once (one game takes milliseconds).
 build/fuzz/game_fuzzer \
-    -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=4096 \
+    -max_total_time="$seconds" -timeout=120 -rss_limit_mb=2048 -max_len=4096 \
     -dict=tests/fuzz/game.dict -print_final_stats=1 \
     -artifact_prefix=build/fuzz/artifacts/ \
     build/fuzz/corpus "$seeds" || status=$?
@@ -44,7 +47,7 @@ if [ -n "$found" ] || [ "$status" -ne 0 ]; then
     echo "The fuzzer failed (status $status). Inputs that fail:"
     for input in $found; do
         echo "== $input"
-        od -A d -c "$input" | head -n 40
+        od -A d -c "$input" | head -n 40 || true
     done
     exit 1
 fi

@@ -13,32 +13,17 @@ cmake -S . -B build/memcheck -DCMAKE_BUILD_TYPE=Debug -DTYURMA_BUILD_TESTS=OFF
 cmake --build build/memcheck --parallel "$jobs" --target tyurma
 
 work=build/memcheck/run
+rm -rf "$work"
 mkdir -p "$work"
-for part in input expected; do
-    cmake -DCASE=walkthrough -DPART=$part -DOUT="$work/walkthrough.$part" -P tests/e2e/join_case.cmake
-done
-
-# A game that runs away under Valgrind is stopped rather than waited for.
+# Checked as every scripted game is, with Valgrind starting the game. The
+# time limit only stops a game that runs away under Valgrind.
 status=0
-timeout 600 valgrind --tool=memcheck --error-exitcode=1 --leak-check=full \
-    --errors-for-leak-kinds=definite,indirect --track-origins=yes \
-    --log-file="$work/valgrind.log" \
-    build/memcheck/tyurma <"$work/walkthrough.input" >"$work/walkthrough.out" 2>"$work/stderr" || status=$?
+cmake -DGAME=build/memcheck/tyurma -DCASE=walkthrough -DNAME=walkthrough -DWORK="$work" -DTIMEOUT=1800 \
+    "-DWRAPPER=valgrind;--tool=memcheck;--error-exitcode=1;--leak-check=full;--errors-for-leak-kinds=definite,indirect;--track-origins=yes;--log-file=$work/valgrind.log" \
+    -P tests/e2e/run_case.cmake || status=$?
 head -c 65536 "$work/valgrind.log"
-
-failed=0
 if [ "$status" -ne 0 ]; then
-    echo "memcheck: exit status $status"
-    failed=1
+    echo "memcheck: the walkthrough failed under Valgrind (exit status 1 is Valgrind's: see its log above)"
+    exit 1
 fi
-if [ -s "$work/stderr" ]; then
-    echo "memcheck: the game wrote to standard error:"
-    head -c 65536 "$work/stderr"
-    failed=1
-fi
-if ! cmp "$work/walkthrough.expected" "$work/walkthrough.out"; then
-    diff -u --text "$work/walkthrough.expected" "$work/walkthrough.out" | head -n 60 || true
-    failed=1
-fi
-[ "$failed" -eq 0 ] && echo "memcheck: the walkthrough is clean"
-exit "$failed"
+echo "memcheck: the walkthrough is clean"

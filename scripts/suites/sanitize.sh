@@ -12,6 +12,19 @@ for tool in clang++ cmake ldd; do
     command -v "$tool" >/dev/null || { echo "missing: $tool" >&2; exit 1; }
 done
 
+# links PATTERN BINARY...: whether one of the binaries loads a shared
+# library whose path matches PATTERN (an extended regular expression). All
+# of what ldd tells is read before it is matched: a matcher that stopped
+# reading at its first match could make ldd fail on a broken pipe.
+links() {
+    local pattern=$1 libraries
+    shift
+    libraries=$(ldd "$@") || { echo "ldd cannot read $*" >&2; exit 1; }
+    [[ $libraries =~ $pattern ]]
+}
+libstdcxx='libstdc\+\+\.so'
+libcxx_so='libc\+\+\.so'
+
 flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 cmake -S . -B build/sanitize \
     -DCMAKE_CXX_COMPILER=clang++ \
@@ -20,6 +33,13 @@ cmake -S . -B build/sanitize \
     -DCMAKE_EXE_LINKER_FLAGS="$flags" \
     -DTYURMA_BUILD_TESTS=ON -DTYURMA_REQUIRE_TESTS=ON
 cmake --build build/sanitize --parallel "$jobs"
+# This build is the other library's: each check of what the libc++ build
+# below links must tell the two apart here first.
+links "$libstdcxx" build/sanitize/tyurma || { echo "the libstdc++ build does not use libstdc++" >&2; exit 1; }
+if links "$libcxx_so" build/sanitize/tyurma; then
+    echo "the libstdc++ build links libc++" >&2
+    exit 1
+fi
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:exitcode=86:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:exitcode=87"
@@ -48,9 +68,9 @@ cmake -S . -B "$libcxx/game" \
     -DTYURMA_BUILD_TESTS=ON -DTYURMA_REQUIRE_TESTS=ON
 cmake --build "$libcxx/game" --parallel "$jobs"
 # Nothing of libstdc++ may have been linked in.
-if ldd "$libcxx/game/tyurma" "$libcxx/game/tests/tyurma_unit_tests" | grep -q 'libstdc++'; then
+if links "$libstdcxx" "$libcxx/game/tyurma" "$libcxx/game/tests/tyurma_unit_tests"; then
     echo "the libc++ build links libstdc++" >&2
     exit 1
 fi
-ldd "$libcxx/game/tyurma" | grep -q 'libc++\.so' || { echo "the libc++ build does not use libc++" >&2; exit 1; }
+links "$libcxx_so" "$libcxx/game/tyurma" || { echo "the libc++ build does not use libc++" >&2; exit 1; }
 ctest --test-dir "$libcxx/game" --output-on-failure --parallel "$jobs"

@@ -12,5 +12,8 @@ done
 cmake -S . -B build/terminal -DTYURMA_BUILD_TESTS=OFF
 cmake --build build/terminal --parallel "$jobs" --target tyurma
 
-timeout 600 tests/terminal/terminal_test.sh build/terminal/tyurma
+# The waits of the scenarios and the limit of the whole are hang guards,
+# wide enough for a machine busy with every suite at once.
+export TERMINAL_PATIENCE=${TERMINAL_PATIENCE:-120}
+timeout 1800 tests/terminal/terminal_test.sh build/terminal/tyurma
 tests/terminal/write_count.sh build/terminal/tyurma build/terminal/writes

@@ -4,8 +4,6 @@
 #   cmake -DCASE=walkthrough -DPART=input -DOUT=walkthrough.in -P join_case.cmake
 #   cmake -DPART=expected -DOUT=folder -P join_case.cmake
 #       every game, into folder/<name>.expected
-#   cmake -DPIECES="a.in;b.in" -DOUT=file -P join_case.cmake
-#       pieces named directly, for callers that list their own
 #
 # PART is "input" or "expected".
 
@@ -14,10 +12,6 @@ include("${CMAKE_CURRENT_LIST_DIR}/cases.cmake")
 
 if(NOT DEFINED OUT)
   message(FATAL_ERROR "join_case.cmake needs -DOUT=...")
-endif()
-if(DEFINED PIECES)
-  join_pieces("${OUT}" ${PIECES})
-  return()
 endif()
 if(NOT PART STREQUAL "input" AND NOT PART STREQUAL "expected")
   message(FATAL_ERROR "join_case.cmake needs -DPART=input or -DPART=expected")

@@ -189,14 +189,16 @@ class HostileInput : public testing::TestWithParam<HostileCase> {};
 TEST_P(HostileInput, IsAnsweredAndEndsQuicklyInLittleMemory)
 {
     const HostileCase& c = GetParam();
-    const GameRun run = play(c.fill, c.count, 60s);
+    // Only a hang guard: on a machine busy with every suite at once a
+    // minute of the wall clock can pass with little of it given to the game.
+    const GameRun run = play(c.fill, c.count, 600s);
 
-    ASSERT_TRUE(run.finished) << "the game did not end within a minute";
+    ASSERT_TRUE(run.finished) << "the game did not end within ten minutes";
     EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << "status " << run.status;
     EXPECT_EQ(run.errors, "");
     // The game's own processor time: on a machine busy with other work the
     // wall clock says more about the machine than about the game, and a
-    // game that never ends is caught by the minute above.
+    // game that never ends is caught by the guard above.
     EXPECT_LT(run.cpu, 30s);
     EXPECT_EQ(run.answers, c.answers);
     // The last line is answered, then the end of input at the prompt.

@@ -192,7 +192,7 @@ check_manual_numbers() {
     play items "$SOURCE_DIR/tests/package/all_items.in"
 
     local heal slots first last items
-    heal=$(sed -n 's/^Ты восстановил \([0-9]*\) единиц здоровья\.$/\1/p' "$work/medkit.out" | head -n 1)
+    heal=$(sed -n 's/^Ты восстановил \([0-9]*\) единиц здоровья\.$/\1/p;T;q' "$work/medkit.out")
     [ -n "$heal" ] || fail "no medkit was used in the medkit game"
     # The slots of the first weapon dialogue, "N) weapon" each.
     slots=$(sed -n '1,/Такого/p' "$work/fight_eof.out" | sed -n '/^Чем хочешь вооружиться?$/,$p' | grep -c '^[0-9]*) ')
@@ -320,7 +320,9 @@ check_deb_contents() {
     same "the files of the package" "$expected" "$files"
     # Every entry, folders included, is root's, so that nothing of the
     # building machine is packed (deb_same checks their times).
-    ! awk '$2 != "root/root"' <<<"$listing" | grep -q . || fail "entries not owned by root: $(awk '$2 != "root/root"' <<<"$listing")"
+    local strangers
+    strangers=$(awk '$2 != "root/root"' <<<"$listing")
+    [ -z "$strangers" ] || fail "entries not owned by root: $strangers"
 }
 
 # deb_same DIR DIR: two .debs built apart from the same sources with the
@@ -541,7 +543,8 @@ check_zip() {
 
 # zip_run DIR VERSION WORK: the game from the .zip, under Wine, answers its
 # options in code page 866 with CR LF, refuses a wrong argument on standard
-# error, and plays the opening fight (tests/windows/run_case.sh).
+# error, and plays the opening fight, checked as the scripted games under
+# Wine are (tests/e2e/run_case.cmake).
 check_zip_run() {
     need unzip iconv
     local dir=$1 version=$2 work=$3
@@ -555,55 +558,48 @@ check_zip_run() {
     local exe="$work/$top/tyurma.exe" cases="$SOURCE_DIR/tests/e2e/cases"
     # The first start makes the Wine prefix and says so on standard error.
     "$wine" "$exe" --version </dev/null >/dev/null 2>&1 || fail "Wine cannot start tyurma.exe"
-    dos() { iconv -f UTF-8 -t CP866 "$1" | sed -z 's/\n/\r\n/g'; }
 
-    # run NAME STATUS STDOUT-FILE STDERR-FILE ARGUMENT...: an empty file name
-    # means that stream stays empty.
+    # played WRAPPER GAME NAME OPTION...: the game checked as the scripted
+    # games under Wine are (tests/e2e/run_case.cmake), started by WRAPPER
+    # (a CMake list) in the current folder, with the options of the
+    # compare step.
+    played() {
+        local wrapper=$1 game=$2 name=$3
+        shift 3
+        "${CMAKE:-cmake}" -DGAME="$game" -DWRAPPER="$wrapper" -DTRANSFORM=dos -DNAME="$name" \
+            -DWORK="$work/runs" "$@" -P "$SOURCE_DIR/tests/e2e/run_case.cmake"
+    }
+    # run NAME STATUS STDOUT-FILE STDERR-FILE ARGUMENT...: tyurma.exe with
+    # the arguments and the opening fight waiting as its input; an empty
+    # file name means that stream stays empty.
     run() {
-        local name=$1 status=$2 out=$3 err=$4 got
+        local name=$1 status=$2 out=$3 err=$4 arguments
         shift 4
-        got=0
-        "$wine" "$exe" "$@" <"$cases/opening.in" >"$work/$name.stdout" 2>"$work/$name.stderr" || got=$?
-        [ "$got" -eq "$status" ] || fail "$name: exit status $got, expected $status"
-        if [ -n "$out" ]; then
-            cmp -s <(dos "$out") "$work/$name.stdout" || fail "$name: standard output differs: $(od -c "$work/$name.stdout" | head -n 5)"
-        else
-            [ ! -s "$work/$name.stdout" ] || fail "$name: standard output was written"
-        fi
-        if [ -n "$err" ]; then
-            cmp -s <(dos "$err") "$work/$name.stderr" || fail "$name: standard error differs: $(od -c "$work/$name.stderr" | head -n 5)"
-        else
-            [ ! -s "$work/$name.stderr" ] || fail "$name: standard error was written: $(cat "$work/$name.stderr")"
-        fi
+        arguments=$(IFS=';'; echo "$*")
+        played "$wine" "$exe" "$name" -DINPUTS="$cases/opening.in" -DEXPECTED="$out" \
+            -DEXPECTED_STDERR="$err" -DSTATUS="$status" -DARGS="$arguments" || fail "tyurma.exe $*: see above"
     }
     run version 0 "$WORK_DIR/version.out" "" --version
     run help 0 "$SOURCE_DIR/tests/package/help.out" "" --help
     # Windows programs answer "/?" with their help.
     run slash_help 0 "$SOURCE_DIR/tests/package/help.out" "" '/?'
     run misuse 2 "" "$SOURCE_DIR/tests/package/misuse.err" --hepl
-    # It leaves the game's input and expected output, as Windows has them,
-    # in runs/opening.input and runs/opening.expected.
-    bash "$SOURCE_DIR/tests/windows/run_case.sh" "$work/runs" opening - - "$wine" "$exe" \
-        || fail "tyurma.exe did not play the opening fight as expected"
+    played "$wine" "$exe" opening -DCASE=opening || fail "tyurma.exe did not play the opening fight as expected"
 
     # tyurma.cmd started from another folder still finds the game beside
-    # it, and hands over its arguments and its exit status.
-    local elsewhere=$work/elsewhere cmd got
+    # it, and hands over its arguments, its streams and its exit status.
+    local elsewhere=$work/elsewhere cmd
     mkdir -p "$elsewhere"
     cmd=$("$wine" winepath -w "$work/$top/tyurma.cmd" 2>/dev/null | tr -d '\r')
     [ -n "$cmd" ] || fail "winepath cannot name tyurma.cmd"
-    got=0
-    (cd "$elsewhere" && "$wine" cmd /c "$cmd" --version </dev/null >"$work/cmd.stdout" 2>"$work/cmd.stderr") || got=$?
-    [ "$got" -eq 0 ] || fail "tyurma.cmd --version from another folder: exit status $got: $(cat "$work/cmd.stdout" "$work/cmd.stderr")"
-    cmp -s <(dos "$WORK_DIR/version.out") "$work/cmd.stdout" \
-        || fail "tyurma.cmd --version from another folder wrote: $(od -c "$work/cmd.stdout" | head -n 5)"
-    got=0
-    (cd "$elsewhere" && "$wine" cmd /c "$cmd" --hepl </dev/null >"$work/cmd.stdout" 2>"$work/cmd.stderr") || got=$?
-    [ "$got" -eq 2 ] || fail "tyurma.cmd did not hand over the game's exit status 2, but $got"
-    (cd "$elsewhere" && "$wine" cmd /c "$cmd" <"$work/runs/opening.input" >"$work/cmd.stdout" 2>"$work/cmd.stderr") \
-        || fail "the game started by tyurma.cmd from another folder failed"
-    cmp -s "$work/runs/opening.expected" <(tr -d '\f' <"$work/cmd.stdout") \
-        || fail "the game started by tyurma.cmd did not play the opening fight as expected"
+    through_cmd() { (cd "$elsewhere" && played "$wine;cmd;/c" "$cmd" "$@"); }
+    through_cmd cmd_version -DARGS=--version -DINPUTS="$cases/opening.in" -DEXPECTED="$WORK_DIR/version.out" \
+        || fail "tyurma.cmd --version from another folder: see above"
+    through_cmd cmd_misuse -DARGS=--hepl -DINPUTS="$cases/opening.in" -DEXPECTED= -DSTATUS=2 \
+        -DEXPECTED_STDERR="$SOURCE_DIR/tests/package/misuse.err" \
+        || fail "tyurma.cmd did not hand over the game's refusal and its exit status 2: see above"
+    through_cmd cmd_opening -DCASE=opening \
+        || fail "the game started by tyurma.cmd from another folder did not play the opening fight as expected"
 }
 
 check=$1

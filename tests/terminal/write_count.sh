@@ -11,16 +11,15 @@ work=$2
 command -v strace >/dev/null || { echo "missing: strace" >&2; exit 1; }
 
 mkdir -p "$work"
-cmake -DCASE=walkthrough -DPART=input -DOUT="$work/walkthrough.in" -P tests/e2e/join_case.cmake
-cmake -DCASE=walkthrough -DPART=expected -DOUT="$work/walkthrough.expected" -P tests/e2e/join_case.cmake
-strace -e trace=write -o "$work/writes.trace" "$game" <"$work/walkthrough.in" >"$work/walkthrough.out"
-cmp "$work/walkthrough.expected" "$work/walkthrough.out"
+# Checked as every scripted game is, with strace starting the game.
+cmake -DGAME="$game" -DCASE=walkthrough -DNAME=walkthrough -DWORK="$work" \
+    "-DWRAPPER=strace;-e;trace=write;-o;$work/writes.trace" -P tests/e2e/run_case.cmake
 
 writes=$(grep -c '^write(1,' "$work/writes.trace")
-lines=$(wc -l <"$work/walkthrough.out")
+lines=$(wc -l <"$work/walkthrough.stdout")
 # Where a player would stop: at each line typed and at each key wait.
-typed=$(wc -l <"$work/walkthrough.in")
-waits=$(grep -o 'Нажми любую клавишу, чтобы продолжить\.\.\.' "$work/walkthrough.out" | wc -l)
+typed=$(wc -l <"$work/walkthrough.input")
+waits=$(grep -o 'Нажми любую клавишу, чтобы продолжить\.\.\.' "$work/walkthrough.stdout" | wc -l)
 stops=$((typed + waits))
 echo "the walkthrough wrote $lines lines in $writes writes, for $stops stops ($typed lines typed, $waits key waits)"
 # At most one write per stop: output goes out only when the game would wait.

@@ -429,23 +429,28 @@ export function inputLines(names) {
   return lines;
 }
 
-// The scripted games of the native build, by name, with their input and
-// expected output files: tests/e2e/cases.txt, one game a line, "name
-// input... -> output...", "#" for a comment.
+// The scripted games of the native build that the page plays, by name,
+// with their input and expected output files, as the one reader of
+// tests/e2e/cases.txt gives them (tests/e2e/list_cases.cmake, run by the
+// cmake on the PATH or named in $CMAKE); a game tagged not to run on the
+// web is left out.
 export function gameCases() {
-  const text = readFileSync(join(root, 'tests/e2e/cases.txt'), 'utf8');
-  const cases = new Map();
-  for (const line of text.split('\n')) {
-    const words = line.trim().split(/\s+/).filter((w) => w !== '');
-    if (words.length === 0 || words[0].startsWith('#')) continue;
-    const [name, ...pieces] = words;
-    const arrow = pieces.indexOf('->');
-    if (arrow < 1 || arrow === pieces.length - 1 || cases.has(name)) {
-      throw new Error(`tests/e2e/cases.txt: not a game: ${line}`);
+  const dir = mkdtempSync(join(tmpdir(), 'tyurma-cases-'));
+  try {
+    const out = join(dir, 'games.json');
+    const run = spawnSync(process.env.CMAKE ?? 'cmake', [`-DOUT=${out}`, '-P', join(root, 'tests/e2e/list_cases.cmake')],
+      { encoding: 'utf8' });
+    if (run.error) throw new Error(`cannot read tests/e2e/cases.txt: ${run.error.message}`);
+    if (run.status !== 0) throw new Error(`tests/e2e/cases.txt is refused:\n${run.stdout}${run.stderr}`);
+    const cases = new Map();
+    for (const game of JSON.parse(readFileSync(out, 'utf8')).cases) {
+      if (game.notOn.includes('web')) continue;
+      cases.set(game.name, { inputs: game.inputs, outputs: game.expected });
     }
-    cases.set(name, { inputs: pieces.slice(0, arrow), outputs: pieces.slice(arrow + 1) });
+    return cases;
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
   }
-  return cases;
 }
 
 // The view after the last clear of a recorded or expected output.

@@ -5,7 +5,9 @@
 // ended. The probe titles the window itself first, so that a title given
 // back is told from one never changed. Control events (Ctrl-C, Ctrl-Break)
 // are meant for the game; the probe lives through them to report. The
-// report goes to a file: the game clears the screen.
+// report goes to a file: the game clears the screen. The game gets the
+// probe's standard streams, so that it can be started with one of them
+// redirected to a file and the console still its window.
 //
 //   tyurma_codepage_probe REPORT GAME.exe
 
@@ -68,8 +70,28 @@ int main(int argc, char** argv)
     std::string commandLine = std::string("\"") + game + "\"";
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
+    // A console child finds the console by itself; a stream redirected to a
+    // file is handed over only when given, and then all three are.
+    BOOL inherit = FALSE;
+    const DWORD streams[] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
+    for (const DWORD stream : streams) {
+        DWORD mode = 0;
+        const HANDLE handle = GetStdHandle(stream);
+        if (handle != INVALID_HANDLE_VALUE && handle != nullptr && !GetConsoleMode(handle, &mode)) {
+            inherit = TRUE;
+        }
+    }
+    if (inherit) {
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+        startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+        startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+        for (const HANDLE handle : {startup.hStdInput, startup.hStdOutput, startup.hStdError}) {
+            SetHandleInformation(handle, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
+        }
+    }
     PROCESS_INFORMATION process{};
-    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, inherit, 0, nullptr, nullptr, &startup,
                         &process)) {
         std::fprintf(stderr, "cannot start %s: error %lu\n", game, GetLastError());
         return 2;

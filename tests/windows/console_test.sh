@@ -21,6 +21,8 @@
 #   stdout_file  the opening fight typed at the console, with standard
 #                output redirected to a file: the key waits wait for a key,
 #                and the game is driven by what the file shows
+# In every scenario the window is titled "Тюрьма" while the game runs and
+# gets its own title back, and the code pages are given back.
 set -uo pipefail
 # tmux passes on, and the checks below compare, UTF-8 text only under a
 # UTF-8 locale, whatever the caller's is.
@@ -36,11 +38,24 @@ log=$work/$scenario.screens
 rm -f "$report" "$log"
 
 . "$(dirname "${BASH_SOURCE[0]}")/../support/tmux.sh"
-# Wine's console is slow to draw: no need to look more often.
+# Wine's console is slow to draw: no need to look more often. Every wait
+# is a hang guard: on a machine busy with every suite at once, Wine takes
+# many times as long as alone, and a wait only fails when nothing comes.
 tmux_poll_interval=0.1
+tmux_patience=${WINE_CONSOLE_PATIENCE:-240}
 fail_details() {
     echo "---- the probe's report ----"
     cat "$report" 2>/dev/null
+}
+
+# on_screen GREP-OPTION... PATTERN: whether the screen shows the pattern.
+# The screen is read whole before grep looks at it: a grep that stopped at
+# its first match could end the capture on a broken pipe, and the pipe's
+# failure would pass for no match.
+on_screen() {
+    local shown
+    shown=$(screen)
+    grep "$@" <<<"$shown"
 }
 
 # The line the cursor is on, and the one above it.
@@ -65,7 +80,7 @@ state() {
     local line above
     line=$(cursor_line)
     above=$(line_above_cursor)
-    if screen | grep -q '^GAME OVER'; then
+    if on_screen -q '^GAME OVER'; then
         echo ended
     elif [[ $line == *"$pause_pattern"* ]]; then
         echo pause
@@ -106,11 +121,11 @@ press_key() {
 
 # await_waiting LOOK INTERVAL [SECONDS]: looks with LOOK every INTERVAL
 # seconds until it finds the game still and waiting, and tells what for (or
-# timeout after SECONDS). LOOK keeps what it saw in `previous` and sets
+# timeout after SECONDS, by default the patience of every wait). LOOK keeps what it saw in `previous` and sets
 # `found`.
 await_waiting() {
     local look=$1 interval=$2 previous='' found=''
-    if wait_until -t "${3:-30}" -i "$interval" "$look"; then
+    if wait_until -t "${3:-$tmux_patience}" -i "$interval" "$look"; then
         echo "$found"
     else
         echo timeout
@@ -140,11 +155,10 @@ save_screen() {
     { echo "=== $1"; screen; } >>"$log"
 }
 
-# start [REDIRECTIONS]: the game under the probe, or, with redirections of
-# its standard streams, the game alone.
+# start [REDIRECTIONS]: the game under the probe, which hands its standard
+# streams, redirected as given, on to the game.
 start() {
-    local command="'$emulator' '$probe' 'Z:$report' '$game'"
-    [ $# -eq 0 ] || command="'$emulator' '$game' $1"
+    local command="'$emulator' '$probe' 'Z:$report' '$game' ${1:-}"
     start_pane "$work/$scenario.tmux" 100 50 \
         "cd '$work' && env LANG=C.UTF-8 LC_ALL=C.UTF-8 $command; echo; echo \"GAME OVER \$?\"; sleep 600" \
         || fail "tmux does not start"
@@ -157,7 +171,7 @@ answers=()
 play() {
     local stop=$1 s index=0
     while :; do
-        s=$(wait_state 60)
+        s=$(wait_state)
         save_screen "$s"
         case $s in
             timeout) fail "the game neither waits nor ends" ;;
@@ -186,14 +200,14 @@ play() {
 
 lines_of() { cat "$@" | sed 's/\r$//'; }
 
-game_over() { screen | grep -q '^GAME OVER'; }
+game_over() { on_screen -q '^GAME OVER'; }
 
 # Waits for the end of the game and checks the probe's report: the game's
 # exit status, and the console's code pages given back.
 expect_end() {
     local expected_status=$1
     poll "the game did not end" game_over
-    screen | grep -q '^GAME OVER 0$' || fail "the probe failed"
+    on_screen -q '^GAME OVER 0$' || fail "the probe failed"
     # Written on Windows, in text mode: CR LF.
     sed -i 's/\r$//' "$report"
     grep -qx 'before: input 437, output 437' "$report" || fail "the console did not start on code page 437"
@@ -218,8 +232,14 @@ first_scene() {
 # The scripted game's input as typed on Windows: code page 866, CR LF.
 dos_input() { cat "$@" | iconv -f UTF-8 -t CP866 | sed -z 's/\n/\r\n/g'; }
 
-# The text of the file the game writes to, decoded, CR LF as LF.
+# The text of the file the game writes to, decoded, CR LF as LF; and
+# in_written, whether it holds a pattern, read as on_screen reads.
 written() { iconv -f CP866 -t UTF-8 "$work/$scenario.stdout" 2>/dev/null | sed 's/\r$//'; }
+in_written() {
+    local text
+    text=$(written)
+    grep "$@" <<<"$text"
+}
 
 # What the game waits for, told by the end of its redirected output once it
 # has been still for a moment: pause (the console's PAUSE), prompt, menu,
@@ -258,7 +278,7 @@ stdin_file | stdout_file) ;;
 esac
 case $scenario in
 play)
-    [ "$(wait_state 60)" = pause ] || fail "no key wait after the first scene"
+    [ "$(wait_state)" = pause ] || fail "no key wait after the first scene"
     # Everything from the top of the window down to the key wait.
     scene_shown=$(screen | sed -n "1,/$pause_pattern/p" | sed '$d')
     if [ "$scene_shown" != "$(first_scene)" ]; then
@@ -267,20 +287,20 @@ play)
     fi
     save_screen "first scene"
     press_key
-    [ "$(wait_state 30)" = menu ] || fail "one key press does not end the key wait"
+    [ "$(wait_state)" = menu ] || fail "one key press does not end the key wait"
     top=$(screen | sed -n 1p)
     [[ $top == 'Торнвальд: 60 ЕЗ'* ]] || fail "the screen was not cleared before the fight menu (top line: $top)"
-    screen | grep -q 'ТЫ ЗДЕСЬ' && fail "the map is still on the screen"
+    on_screen -q 'ТЫ ЗДЕСЬ' && fail "the map is still on the screen"
     # The key wait must not have taken the fight's answer or left its key
     # for the game: the opening fight is won with the scripted answers.
     mapfile -t answers < <(lines_of "$cases/opening.in")
     play prompt
     [ "$(state)" = prompt ] || fail "the opening fight did not end at the prompt"
-    screen | grep -qx 'Здесь лежит труп: Зомби-сокамерник' || fail "the opening fight was not won as scripted"
+    on_screen -qx 'Здесь лежит труп: Зомби-сокамерник' || fail "the opening fight was not won as scripted"
     type_line 'иди на север'
-    [ "$(wait_state 30)" = pause ] || fail "no key wait in the corridor"
-    screen | grep -qx 'Коридор.' || fail "'иди на север' did not lead into the corridor"
-    screen | grep -q '^Тебя замечает обходящий коридор охранник' || fail "the corridor's guard did not show up"
+    [ "$(wait_state)" = pause ] || fail "no key wait in the corridor"
+    on_screen -qx 'Коридор.' || fail "'иди на север' did not lead into the corridor"
+    on_screen -q '^Тебя замечает обходящий коридор охранник' || fail "the corridor's guard did not show up"
     mapfile -t answers < <(lines_of "$cases/patrol.in" | sed 1d)
     play prompt
     [ "$(state)" = prompt ] || fail "the corridor fight did not end at the prompt"
@@ -291,12 +311,12 @@ death)
     mapfile -t answers < <(lines_of "$cases/opening.in" "$cases/death.in")
     play ""
     expect_end 0
-    screen | grep -qx 'Ты проиграл. Конец игры.' || fail "the game did not end by the player's death"
+    on_screen -qx 'Ты проиграл. Конец игры.' || fail "the game did not end by the player's death"
     ;;
 ctrl_c)
-    [ "$(wait_state 60)" = pause ] || fail "no key wait after the first scene"
+    [ "$(wait_state)" = pause ] || fail "no key wait after the first scene"
     press_key
-    [ "$(wait_state 30)" = menu ] || fail "no fight menu"
+    [ "$(wait_state)" = menu ] || fail "no fight menu"
     press C-c
     expect_end ""
     ;;
@@ -305,7 +325,7 @@ two_directions)
     play prompt
     [ "$(state)" = prompt ] || fail "the opening fight did not end at the prompt"
     type_line 'иди на юг и на восток'
-    [ "$(wait_state 30)" = prompt ] || fail "no prompt after the two directions"
+    [ "$(wait_state)" = prompt ] || fail "no prompt after the two directions"
     save_screen "two directions"
     # Each failed step draws the cell anew; the first drawing must have
     # been on the console before the screen was cleared for the second.
@@ -318,13 +338,12 @@ two_directions)
 stdin_file)
     dos_input "$cases/opening.in" >"$work/$scenario.stdin"
     start "<'$work/$scenario.stdin'"
-    poll -t 90 "the game did not end" game_over
+    expect_end 0
     save_screen "the end"
-    screen | grep -qx 'GAME OVER 0' || fail "the game did not end with status 0"
     # A console's PAUSE would have read the game's own input from the file.
-    ! screen | grep -q "$pause_pattern" || fail "the game waited with PAUSE on redirected input"
-    screen | grep -qx 'Здесь лежит труп: Зомби-сокамерник' || fail "the opening fight was not won as scripted"
-    screen | grep -qx "$prompt" || fail "the game did not end at the prompt"
+    ! on_screen -q "$pause_pattern" || fail "the game waited with PAUSE on redirected input"
+    on_screen -qx 'Здесь лежит труп: Зомби-сокамерник' || fail "the opening fight was not won as scripted"
+    on_screen -qx "$prompt" || fail "the game did not end at the prompt"
     ;;
 stdout_file)
     start ">'$work/$scenario.stdout'"
@@ -333,7 +352,7 @@ stdout_file)
     answers+=(выход)
     index=0 pauses=0
     while :; do
-        s=$(file_state 60)
+        s=$(file_state)
         size=$(stat -c %s "$work/$scenario.stdout")
         case $s in
         timeout) fail "the game neither waits nor ends (its output ends: $(written | tail -n 3))" ;;
@@ -352,13 +371,12 @@ stdout_file)
         fi
         await_growth "$size" "the answer to '$s'"
     done
-    poll "the game did not end after the exit word" game_over
-    screen | grep -qx 'GAME OVER 0' || fail "the game did not end with status 0"
+    expect_end 0
     # Every key wait of the script waited for its key at the console.
     expected_pauses=$(grep -c '^Нажми любую клавишу' "$cases/opening.out")
     [ "$pauses" -eq "$expected_pauses" ] || fail "$pauses key waits, expected $expected_pauses"
-    written | grep -qx 'Здесь лежит труп: Зомби-сокамерник' || fail "the opening fight was not won as typed"
-    ! written | grep -q '^Нажми любую клавишу' || fail "the game wrote its notice instead of waiting at the console"
+    in_written -qx 'Здесь лежит труп: Зомби-сокамерник' || fail "the opening fight was not won as typed"
+    ! in_written -q '^Нажми любую клавишу' || fail "the game wrote its notice instead of waiting at the console"
     ;;
 *)
     echo "unknown scenario: $scenario" >&2

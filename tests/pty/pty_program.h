@@ -28,7 +28,9 @@ namespace pty {
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-constexpr auto kPatience = 10s;
+// How long a wait for something the game should show may take: only a hang
+// guard, wide enough for every suite running at once on two cores.
+constexpr auto kPatience = 30s;
 constexpr std::string_view kNotice = "Нажми любую клавишу, чтобы продолжить...";
 constexpr tcflag_t kLineMode = ECHO | ICANON;
 

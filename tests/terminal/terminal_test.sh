@@ -21,20 +21,26 @@ scenario="?"
 pane_tty=""
 
 modes() { stty -a -F "$pane_tty" 2>/dev/null; }
-has_mode() { modes | tr ' ;' '\n\n' | grep -qx -- "$1"; }
+# Each check reads the whole text before grep looks at it: under pipefail a
+# grep that stops at its first match can break the pipe behind it, and a
+# broken pipe would pass for "not there".
+has_mode() { local all; all=$(modes | tr ' ;' '\n\n'); grep -qx -- "$1" <<<"$all"; }
 fail_details() {
     echo "---- terminal ----"
     modes
 }
 
-on_screen() { screen | grep -qF -- "$1"; }
-not_on_screen() { ! screen | grep -qF -- "$1"; }
+on_screen() { local all; all=$(screen); grep -qF -- "$1" <<<"$all"; }
+not_on_screen() { local all; all=$(screen) && ! grep -qF -- "$1" <<<"$all"; }
 # The key wait takes single keys without echo; the line editor also turns
 # off the terminal's extended input processing.
 key_mode() { has_mode -icanon && has_mode -echo && has_mode iexten; }
 editor_mode() { has_mode -icanon && has_mode -echo && has_mode -iexten; }
-shell_prompt_shown() { screen | grep -qE '^\$ ?$'; }
+shell_prompt_shown() { local all; all=$(screen); grep -qE '^\$ ?$' <<<"$all"; }
 line_mode() { has_mode icanon && has_mode echo; }
+screen_is() { [ "$(screen)" = "$1" ]; }
+# Whether the pane shows the terminal's alternate screen (1) or not (0).
+alternate_screen_is() { [ "$(pane_info '#{alternate_on}')" = "$1" ]; }
 # The game reads a line: in its line editor, or in the terminal's own line
 # mode in a build without one.
 reads_line() { editor_mode || line_mode; }
@@ -156,11 +162,11 @@ redraw_keeps_the_screen() {
     before=$(screen)
     press C-l
     sleep 0.3
-    poll "Ctrl-L did not draw the screen the player saw" test "$(screen)" = "$before" || return 1
+    poll "Ctrl-L did not draw the screen the player saw" screen_is "$before" || return 1
     [ "$(screen | grep -c -- "------>")" = 1 ] || fail "the prompt is there more than once" || return 1
     press Home C-l
     sleep 0.3
-    poll "Ctrl-L after Home did not draw the screen the player saw" test "$(screen)" = "$before" || return 1
+    poll "Ctrl-L after Home did not draw the screen the player saw" screen_is "$before" || return 1
     press End C-u
     poll "the line was not taken back" not_on_screen "ключ9" || return 1
     tm resize-window -t "$tmux_target" -x 132 -y 50
@@ -277,13 +283,31 @@ bash_scenario() {
     type_text "ж"
     at_menu "Охранник: 15 ЕЗ" || return 1
 
+    # Ctrl-Z, bg, fg at a key wait: bash's fg of a job that already runs
+    # sends it no signal, and still the game takes its key mode again and
+    # draws its screen; a key that waited for Enter would not reach the menu.
+    choose б
+    wait_key "Торнвальд бьёт Охранника ногой" || return 1
+    press C-z
+    poll "Ctrl-Z did not leave the game's screen" alternate_screen_is 0 || return 1
+    wait_text "Stopped" || return 1
+    type_text "bg"
+    press Enter
+    wait_text "[1]+ ./$(basename "$game") &" || return 1
+    type_text "fg"
+    press Enter
+    poll "the game's screen is not back after bg and fg" alternate_screen_is 1 || return 1
+    wait_key "Торнвальд бьёт Охранника ногой" || return 1
+    type_text "ж"
+    at_menu "в) Сменить оружие" || return 1
+
     # Ctrl-C at a key wait ends the game, echo and line mode back.
     choose б
     wait_key "Торнвальд бьёт Охранника ногой" || return 1
     press C-c
     poll "the shell's prompt did not come back" shell_prompt_shown || return 1
     stty_in_pane_shows_line_mode || return 1
-    echo "ok [bash]: scene, single keys, keys typed ahead, echo, Ctrl-Z and fg, Ctrl-C"
+    echo "ok [bash]: scene, single keys, keys typed ahead, echo, Ctrl-Z and fg, bg and fg, Ctrl-C"
 }
 
 # dash: Ctrl-Z and fg at a key wait, keys that are not Enter at every wait,
@@ -415,7 +439,9 @@ shell_screen_scenario() {
     local after
     after=$(pane_info '#{history_size}')
     [ "$after" -ge "$history" ] || fail "the history went from $history to $after lines" || return 1
-    tm capture-pane -p -t "$tmux_target" -S - | grep -qx 150 || fail "the shell's scrollback lost seq's lines" || return 1
+    local scrollback
+    scrollback=$(tm capture-pane -p -t "$tmux_target" -S -)
+    grep -qx 150 <<<"$scrollback" || fail "the shell's scrollback lost seq's lines" || return 1
 
     type_text "clear; ./$(basename "$game") | head -n 1; echo \"piped=\${PIPESTATUS[0]}\""
     press Enter

@@ -114,13 +114,9 @@ describe('the first scene', () => {
 describe('scripted games typed into the page', () => {
   // The input of a page never ends. Where the native run read the end of
   // its input, at the prompt or the fight menu, and wrote one line end to
-  // finish, the page still waits for a line. Two cases are about the end of
-  // input itself and do not apply: one about bytes, which a page never
-  // receives, and one whose input ends in the weapon dialogue, where the
-  // native number read fails and the page waits for the number instead.
-  const notForPages = new Set(['crlf_and_bad_bytes', 'fight_eof']);
+  // finish, the page still waits for a line. The games that cannot be
+  // played here are tagged not-on=web in cases.txt and never listed.
   for (const [name, scripted] of cases) {
-    if (notForPages.has(name)) continue;
     test(name, async () => {
       const lines = inputLines(scripted.inputs);
       const expected = scripted.outputs.map(caseFile).join('');

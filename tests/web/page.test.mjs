@@ -41,6 +41,22 @@ function newGame(viewport) {
   return openGame(browser, server.url, viewport);
 }
 
+// The page from the server, with a stand-in for the game module: its
+// script in place of tyurma.js, every other file as served.
+async function openWithStandIn(server, moduleScript) {
+  const page = await browser.newPage();
+  await page.setRequestInterception(true);
+  page.on('request', (request) => {
+    if (new URL(request.url()).pathname.endsWith('/tyurma.js')) {
+      request.respond({ contentType: 'text/javascript', body: moduleScript });
+    } else {
+      request.continue();
+    }
+  });
+  await page.goto(server.url);
+  return page;
+}
+
 // What WebDriver cannot do; the DevTools protocol of Chromium can.
 function onlyChromium(what) {
   return { skip: engine === 'chromium' ? false : `WebDriver BiDi has no ${what}` };
@@ -829,22 +845,10 @@ describe('the end of a game', () => {
     // A stand-in module whose main shows a scene and returns at once.
     const own = await serve();
     t.after(() => own.close());
-    const page = await browser.newPage();
-    await page.setRequestInterception(true);
-    page.on('request', (request) => {
-      if (new URL(request.url()).pathname.endsWith('/tyurma.js')) {
-        request.respond({
-          contentType: 'text/javascript',
-          body: `function createTyurma(m) {
-                   m.ccall = () => { m.page.clear(); m.page.write('Камера.\\n'); return Promise.resolve(0); };
-                   return Promise.resolve(m);
-                 }`,
-        });
-      } else {
-        request.continue();
-      }
-    });
-    await page.goto(own.url);
+    const page = await openWithStandIn(own, `function createTyurma(m) {
+        m.ccall = () => { m.page.clear(); m.page.write('Камера.\\n'); return Promise.resolve(0); };
+        return Promise.resolve(m);
+      }`);
     assert.equal(await state(page), 'ended');
     assert.equal(await page.$eval('#output', (e) => e.textContent), 'Камера.\n');
     assert.equal(await page.$eval('#ended', (e) => e.hidden), false);
@@ -861,23 +865,11 @@ describe('the end of a game', () => {
     // would; served afresh, so that no kept copy of the page answers instead.
     const own = await serve();
     t.after(() => own.close());
-    const page = await browser.newPage();
-    await page.setRequestInterception(true);
-    page.on('request', (request) => {
-      if (new URL(request.url()).pathname.endsWith('/tyurma.js')) {
-        request.respond({
-          contentType: 'text/javascript',
-          body: `function createTyurma(m) {
-                   m.page.clear(); m.page.write('Камера.\\n');
-                   setTimeout(() => m.onAbort('broken'), 0);
-                   return new Promise(() => {});
-                 }`,
-        });
-      } else {
-        request.continue();
-      }
-    });
-    await page.goto(own.url);
+    const page = await openWithStandIn(own, `function createTyurma(m) {
+        m.page.clear(); m.page.write('Камера.\\n');
+        setTimeout(() => m.onAbort('broken'), 0);
+        return new Promise(() => {});
+      }`);
     assert.equal(await state(page), 'failed');
     assert.equal(await page.$eval('#output', (e) => e.textContent), 'Камера.\n\nИгра прервалась из-за ошибки.\n');
     assert.equal(await page.$eval('#ended', (e) => e.hidden), false);

@@ -78,6 +78,14 @@ async function keepCopy(fresh) {
 
 self.addEventListener('install', (event) => {
   event.waitUntil((async () => {
+    // Where the browser can, it asks the server for the page at once, while
+    // the worker starts, and takes whichever answer comes first.
+    if (event.addRoutes) {
+      await event.addRoutes([{
+        condition: { requestMode: 'navigate' },
+        source: 'race-network-and-fetch-handler',
+      }]).catch(() => {});
+    }
     await keepCopy(new Map());
     await self.skipWaiting();
   })());

@@ -1,7 +1,11 @@
 // Times the page, by hand rather than in the suite (the numbers depend on
 // the machine): the first key wait after navigation start, median of 7.
 //
-//   TYURMA_BROWSER=chromium|firefox node tests/web/measure.mjs PAGE_DIR [OTHER_PAGE_DIR]
+//   TYURMA_BROWSER=chromium|firefox [TYURMA_DELAY_MS=30] node tests/web/measure.mjs PAGE_DIR [OTHER_PAGE_DIR]
+//
+// On 127.0.0.1 the network costs nothing, which leaves the worker no time of
+// its own to hide in; TYURMA_DELAY_MS makes the server answer every request
+// that much later, as a real host would.
 //
 // For each folder: a first visit in a fresh browser context each time, and
 // online loads of a page already opened once, with its service worker and
@@ -13,6 +17,7 @@ import { join, resolve } from 'node:path';
 import { launch, serve } from './support.mjs';
 
 const RUNS = 7;
+const delayMs = Number(process.env.TYURMA_DELAY_MS ?? 0);
 
 function keyWaitTime() {
   new MutationObserver(() => {
@@ -64,7 +69,7 @@ async function repeatLoads(browser, url) {
 
 const browser = await launch();
 for (const dir of process.argv.slice(2).map((d) => resolve(d))) {
-  const own = await serve(dir);
+  const own = await serve(dir, 0, { delayMs });
   console.log(`${dir}: first visit: ${show(await firstVisits(browser, own.url))}`);
   const withWorker = await repeatLoads(browser, own.url);
   console.log(`${dir}: online load with the worker (${withWorker.controlled ? 'registered' : 'none'}): ${show(withWorker.times)}`);
@@ -72,7 +77,7 @@ for (const dir of process.argv.slice(2).map((d) => resolve(d))) {
   const bare = mkdtempSync(join(tmpdir(), 'tyurma-bare-'));
   cpSync(dir, bare, { recursive: true });
   rmSync(join(bare, 'sw.js'));
-  const plain = await serve(bare);
+  const plain = await serve(bare, 0, { delayMs });
   const without = await repeatLoads(browser, plain.url);
   console.log(`${dir}: online load without the worker (${without.controlled ? 'registered' : 'none'}): ${show(without.times)}`);
   await plain.close();

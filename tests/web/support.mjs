@@ -39,10 +39,15 @@ const tools = {
 
 // A plain static file server, as any host of the published folder would be.
 // Closing it takes the network away: the open connections end too. A path
-// put in `stalled` is taken and never answered.
-export async function serve(dir = pageDir, port = 0) {
+// put in `stalled` is taken and never answered. A delay holds every answer
+// back, as the way to a distant host would.
+export async function serve(dir = pageDir, port = 0, { delayMs = 0 } = {}) {
   const stalled = new Set();
   const server = createServer((req, res) => {
+    if (delayMs > 0) setTimeout(answer, delayMs, req, res);
+    else answer(req, res);
+  });
+  function answer(req, res) {
     const path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
     if (stalled.has(path)) return;
     if (tools[path]) {
@@ -56,7 +61,7 @@ export async function serve(dir = pageDir, port = 0) {
     }
     res.writeHead(200, { 'Content-Type': types[extname(file)] ?? 'application/octet-stream' });
     res.end(readFileSync(file));
-  });
+  }
   await new Promise((ok) => server.listen(port, '127.0.0.1', ok));
   return {
     url: `http://127.0.0.1:${server.address().port}/`,

@@ -58,6 +58,15 @@ bool reach(Probe& probe, Point point)
     return probe.program().waitForText("осм", probe.seen()).has_value();
 }
 
+// The game as a job of its own, under a parent that behaves as a shell.
+Start jobUnderShell()
+{
+    Start start;
+    start.asJob = true;
+    start.shell = true;
+    return start;
+}
+
 bool inGameMode(Probe& probe, Point point)
 {
     return point == Point::keyWait ? probe.program().waitForKeyMode() : readsLine(probe.program());
@@ -87,10 +96,7 @@ TEST(JobControl, BackgroundThenForegroundLeavesTheGameReadingAsBefore)
             for (const bool continued : {true, false}) {
                 SCOPED_TRACE(std::string(name(point)) + (stop == Stop::ctrlZ ? ", Ctrl-Z" : ", SIGSTOP") +
                              (continued ? ", fg with SIGCONT" : ", fg without a signal"));
-                Start start;
-                start.asJob = true;
-                start.shell = true;
-                Probe probe(start);
+                Probe probe(jobUnderShell());
                 PtyProgram& program = probe.program();
                 ASSERT_TRUE(program.started());
                 ASSERT_TRUE(reach(probe, point)) << program.output();
@@ -152,10 +158,7 @@ TEST(JobControl, KillOfAStoppedGameEndsItQuietly)
 {
     for (const Point point : {Point::prompt, Point::keyWait}) {
         SCOPED_TRACE(name(point));
-        Start start;
-        start.asJob = true;
-        start.shell = true;
-        Probe probe(start);
+        Probe probe(jobUnderShell());
         PtyProgram& program = probe.program();
         ASSERT_TRUE(program.started());
         ASSERT_TRUE(reach(probe, point)) << program.output();

@@ -717,6 +717,22 @@ describe('sizes', () => {
 });
 
 describe('offline and stalled', () => {
+  // A folder of the page's own, served instead of the build's, which the
+  // test may change.
+  function copyOfPage(t) {
+    const dir = mkdtempSync(join(tmpdir(), 'tyurma-page-'));
+    t.after(() => rmSync(dir, { recursive: true, force: true }));
+    cpSync(pageDir, dir, { recursive: true });
+    return dir;
+  }
+
+  // A new version of the page in that folder: its title and its script say 2.
+  function publishSecondVersion(dir) {
+    const index = join(dir, 'index.html');
+    writeFileSync(index, readFileSync(index, 'utf8').replace('<title>Тюрьма', '<title>Тюрьма 2'));
+    writeFileSync(join(dir, 'page.js'), readFileSync(join(dir, 'page.js'), 'utf8') + '\nwindow.tyurmaVersion = 2;\n');
+  }
+
   // Opens the page once from a server of its own and waits until the
   // service worker keeps it and controls the page.
   async function visitOnce(t, dir) {
@@ -771,13 +787,9 @@ describe('offline and stalled', () => {
   });
 
   test('a new version of a served file is taken on the next online load, and kept', async (t) => {
-    const dir = mkdtempSync(join(tmpdir(), 'tyurma-page-'));
-    t.after(() => rmSync(dir, { recursive: true, force: true }));
-    cpSync(pageDir, dir, { recursive: true });
+    const dir = copyOfPage(t);
     const { own, page } = await visitOnce(t, dir);
-    const index = join(dir, 'index.html');
-    writeFileSync(index, readFileSync(index, 'utf8').replace('<title>Тюрьма', '<title>Тюрьма 2'));
-    writeFileSync(join(dir, 'page.js'), readFileSync(join(dir, 'page.js'), 'utf8') + '\nwindow.tyurmaVersion = 2;\n');
+    publishSecondVersion(dir);
     await page.reload();
     assert.equal(await state(page), 'key');
     const version = () => page.evaluate(() => [document.title.startsWith('Тюрьма 2'), window.tyurmaVersion === 2]);
@@ -794,13 +806,9 @@ describe('offline and stalled', () => {
   });
 
   test('a load cut short by a stalled file leaves the kept copy whole, of the version before', async (t) => {
-    const dir = mkdtempSync(join(tmpdir(), 'tyurma-page-'));
-    t.after(() => rmSync(dir, { recursive: true, force: true }));
-    cpSync(pageDir, dir, { recursive: true });
+    const dir = copyOfPage(t);
     const { own, page } = await visitOnce(t, dir);
-    const index = join(dir, 'index.html');
-    writeFileSync(index, readFileSync(index, 'utf8').replace('<title>Тюрьма', '<title>Тюрьма 2'));
-    writeFileSync(join(dir, 'page.js'), readFileSync(join(dir, 'page.js'), 'utf8') + '\nwindow.tyurmaVersion = 2;\n');
+    publishSecondVersion(dir);
     // The new page and its scripts come, the module never does.
     own.stalled.add('/tyurma.wasm');
     await page.reload({ waitUntil: 'domcontentloaded' });

@@ -33,7 +33,7 @@ set_target_properties(tyurma PROPERTIES
 
 # The page's own files; sw.js keeps them (with the module) for offline play,
 # and the manifest and icons let a phone add the page to its home screen.
-foreach(file index.html style.css sw.js manifest.webmanifest icon.svg icon-192.png icon-512.png)
+foreach(file style.css sw.js manifest.webmanifest icon.svg icon-192.png icon-512.png)
   configure_file("${CMAKE_SOURCE_DIR}/web/${file}" "${TYURMA_PAGE_DIR}/${file}" COPYONLY)
 endforeach()
 
@@ -46,3 +46,15 @@ foreach(part map.js record.js input.js page.js)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/web/${part}")
 endforeach()
 file(WRITE "${TYURMA_PAGE_DIR}/page.js" "${page_script}")
+
+# index.html carries the stamp of the files above, so it is written once they
+# are built.
+set(page_index "${TYURMA_PAGE_DIR}/index.html")
+add_custom_command(OUTPUT "${page_index}"
+  COMMAND "${CMAKE_COMMAND}" "-DTEMPLATE=${CMAKE_SOURCE_DIR}/web/index.html"
+          "-DPAGE_DIR=${TYURMA_PAGE_DIR}" -P "${CMAKE_SOURCE_DIR}/cmake/page_stamp.cmake"
+  DEPENDS tyurma "${CMAKE_SOURCE_DIR}/web/index.html" "${CMAKE_SOURCE_DIR}/cmake/page_stamp.cmake"
+          "${TYURMA_PAGE_DIR}/style.css" "${TYURMA_PAGE_DIR}/page.js"
+  COMMENT "Stamping the page's index.html"
+  VERBATIM)
+add_custom_target(tyurma_page ALL DEPENDS "${page_index}")

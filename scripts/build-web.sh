@@ -16,5 +16,5 @@ if [ -d /usr/share/nodejs ]; then
     export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 fi
 emcmake cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release
-cmake --build "$build" --target tyurma --parallel "$(nproc)"
+cmake --build "$build" --target tyurma_page --parallel "$(nproc)"
 echo "The page is in $build/page"

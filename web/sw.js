@@ -11,6 +11,12 @@
 // tyurma.wasm). For the same reason the files a load got from the server
 // replace the kept copy together, as a new copy, and only once the load has
 // got all of them.
+//
+// The page carries the stamp of its build, a hash of the files it loads.
+// When the server gives the very page that is kept, stamp and all, the kept
+// files are the server's too, and the load takes them from the copy instead
+// of asking the server for each: the round trip that a load without the
+// worker waits for, and the worker would otherwise add to.
 const PREFIX = 'tyurma-page-';
 const FILES = [
   './', 'style.css', 'page.js', 'tyurma.js', 'tyurma.wasm',
@@ -23,6 +29,9 @@ const LOAD_FILES = ['./', 'style.css', 'page.js', 'tyurma.js', 'tyurma.wasm'];
 const COMPLETE = '.complete';
 // How long the server has to answer the page before the kept copy does.
 const PATIENCE_MS = 2000;
+// A page of a build: one without (a page edited by hand) is never taken for
+// the kept one.
+const STAMP = /<meta name="tyurma-build" content="[0-9a-f]{64}">/;
 
 // The loads in progress by their client: the kept copy they play from, or
 // the files they got from the server so far.
@@ -95,22 +104,40 @@ self.addEventListener('activate', (event) => {
   event.waitUntil(self.clients.claim());
 });
 
+// The newest complete copy and its page's text, or null.
+async function keptPage() {
+  const kept = await keptCopy();
+  const page = kept && await kept.cache.match('./');
+  return page ? { cache: kept.cache, text: await page.text() } : null;
+}
+
+// The kept copy, when the server's page is the kept page of a build.
+async function sameBuild(response, own) {
+  const kept = await own;
+  if (!kept) return null;
+  const served = await response.text();
+  return served === kept.text && STAMP.test(served) ? kept : null;
+}
+
 function timeout(ms) {
   return new Promise((resolve) => setTimeout(resolve, ms, null));
 }
 
 // The page itself: the server's answer if it comes in time, else the kept
-// copy's, which then serves the whole load.
+// copy's, which then serves the whole load, as it does when the server's
+// answer is the kept page.
 async function openPage(event) {
-  const load = { kept: null, fresh: new Map(), done: false };
+  const load = { kept: null, fresh: new Map(), done: false, known: Promise.resolve() };
   if (event.resultingClientId) loads.set(event.resultingClientId, load);
   lastLoad = load;
+  // Looked up while the server answers.
+  const own = keptPage().catch(() => null);
   const abort = new AbortController();
   const network = fetch(event.request, { cache: 'no-cache', signal: abort.signal })
     .catch(() => null);
   let response = await Promise.race([network, timeout(PATIENCE_MS)]);
   if (response === null) {
-    const kept = await keptCopy();
+    const kept = await own;
     const page = kept && await kept.cache.match('./');
     if (page) {
       abort.abort();
@@ -121,14 +148,21 @@ async function openPage(event) {
     response = await network;
     if (response === null) return Response.error();
   }
-  if (response.ok) load.fresh.set('./', response.clone());
+  if (response.ok) {
+    load.fresh.set('./', response.clone());
+    // The page goes on to the browser at once; its files wait for the answer.
+    load.known = sameBuild(response.clone(), own).then((kept) => {
+      if (kept) load.kept = kept.cache;
+    }, () => {});
+  }
   return response;
 }
 
 // A file of a load: from the load's kept copy, or from the server, as the
-// page was.
+// page was when it is of another version.
 async function openFile(event, file) {
   const load = loads.get(event.clientId) ?? lastLoad;
+  if (load) await load.known;
   if (load?.kept) {
     const kept = await load.kept.match(file);
     if (kept) return kept;

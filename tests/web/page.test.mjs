@@ -4,6 +4,7 @@
 // (tests/e2e/cases).
 
 import assert from 'node:assert/strict';
+import { createHash } from 'node:crypto';
 import { cpSync, existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer as createTcpServer } from 'node:net';
 import { tmpdir } from 'node:os';
@@ -726,11 +727,24 @@ describe('offline and stalled', () => {
     return dir;
   }
 
-  // A new version of the page in that folder: its title and its script say 2.
+  const stamp = /(<meta name="tyurma-build" content=")([0-9a-f]{64})(">)/;
+  const secondStamp = '2'.repeat(64);
+
+  // A new build of the page in that folder: its script says 2, and its page
+  // carries the new build's stamp, as the build writes it.
   function publishSecondVersion(dir) {
-    const index = join(dir, 'index.html');
-    writeFileSync(index, readFileSync(index, 'utf8').replace('<title>Тюрьма', '<title>Тюрьма 2'));
     writeFileSync(join(dir, 'page.js'), readFileSync(join(dir, 'page.js'), 'utf8') + '\nwindow.tyurmaVersion = 2;\n');
+    const index = join(dir, 'index.html');
+    const text = readFileSync(index, 'utf8');
+    assert.match(text, stamp, 'the built page carries its stamp');
+    writeFileSync(index, text.replace(stamp, `$1${secondStamp}$3`));
+  }
+
+  // Whether the page shown is of that build: its stamp, its script.
+  function versionOf(page) {
+    return page.evaluate((second) => [
+      document.querySelector('meta[name="tyurma-build"]')?.content === second, window.tyurmaVersion === 2,
+    ], secondStamp);
   }
 
   // Opens the page once from a server of its own and waits until the
@@ -792,7 +806,7 @@ describe('offline and stalled', () => {
     publishSecondVersion(dir);
     await page.reload();
     assert.equal(await state(page), 'key');
-    const version = () => page.evaluate(() => [document.title.startsWith('Тюрьма 2'), window.tyurmaVersion === 2]);
+    const version = () => versionOf(page);
     assert.deepEqual(await version(), [true, true], 'the new files on the first online load');
     // The new files replaced the kept copy, together.
     await settle(null, 500);
@@ -819,8 +833,41 @@ describe('offline and stalled', () => {
     t.after(await stall(port));
     await page.reload({ waitUntil: 'domcontentloaded', timeout: 20000 });
     assert.equal(await state(page), 'key');
-    const version = await page.evaluate(() => [document.title.startsWith('Тюрьма 2'), window.tyurmaVersion === 2]);
-    assert.deepEqual(version, [false, false], 'every file of the kept copy is of the old version');
+    assert.deepEqual(await versionOf(page), [false, false], 'every file of the kept copy is of the old version');
+    await page.close();
+  });
+
+  test("the page's build stamp is the hash of the files it loads, as they are served", () => {
+    const hashOf = (data) => createHash('sha256').update(data).digest('hex');
+    const files = ['style.css', 'page.js', 'tyurma.js', 'tyurma.wasm'];
+    const list = files.map((file) => `${file} ${hashOf(readFileSync(join(pageDir, file)))}\n`).join('');
+    const [, , served] = readFileSync(join(pageDir, 'index.html'), 'utf8').match(stamp);
+    assert.equal(served, hashOf(list));
+  });
+
+  test('a load of the kept build asks the server for the page only, and plays', async (t) => {
+    const { own, page } = await visitOnce(t);
+    await settle(null, 500);
+    own.asked.length = 0;
+    await page.reload();
+    assert.equal(await state(page), 'key');
+    assert.equal(await viewText(page), lastScreen(untilFirstKeyWait(opening)));
+    const files = ['/style.css', '/page.js', '/tyurma.js', '/tyurma.wasm'];
+    assert.deepEqual(own.asked.filter((path) => files.includes(path)), [], `asked: ${own.asked}`);
+    assert.ok(own.asked.includes('/'), `asked: ${own.asked}`);
+    await page.close();
+  });
+
+  test('a page without a build stamp never stands for its files: a new script is taken', async (t) => {
+    const dir = copyOfPage(t);
+    const index = join(dir, 'index.html');
+    writeFileSync(index, readFileSync(index, 'utf8').replace(stamp, ''));
+    const { page } = await visitOnce(t, dir);
+    await settle(null, 500);
+    writeFileSync(join(dir, 'page.js'), readFileSync(join(dir, 'page.js'), 'utf8') + '\nwindow.tyurmaVersion = 2;\n');
+    await page.reload();
+    assert.equal(await state(page), 'key');
+    assert.equal(await page.evaluate(() => window.tyurmaVersion), 2);
     await page.close();
   });
 });

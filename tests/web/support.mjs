@@ -40,10 +40,12 @@ const tools = {
 // A plain static file server, as any host of the published folder would be.
 // Closing it takes the network away: the open connections end too. A path
 // put in `stalled` is taken and never answered. A delay holds every answer
-// back, as the way to a distant host would.
+// back, as the way to a distant host would. `asked` lists the paths asked for.
 export async function serve(dir = pageDir, port = 0, { delayMs = 0 } = {}) {
   const stalled = new Set();
+  const asked = [];
   const server = createServer((req, res) => {
+    asked.push(new URL(req.url, 'http://x').pathname);
     if (delayMs > 0) setTimeout(answer, delayMs, req, res);
     else answer(req, res);
   });
@@ -67,6 +69,7 @@ export async function serve(dir = pageDir, port = 0, { delayMs = 0 } = {}) {
     url: `http://127.0.0.1:${server.address().port}/`,
     port: server.address().port,
     stalled,
+    asked,
     close: () => new Promise((ok) => {
       server.close(ok);
       server.closeAllConnections();

@@ -104,11 +104,11 @@ self.addEventListener('activate', (event) => {
   event.waitUntil(self.clients.claim());
 });
 
-// The newest complete copy and its page's text, or null.
+// The newest complete copy, its page and the page's text, or null.
 async function keptPage() {
   const kept = await keptCopy();
   const page = kept && await kept.cache.match('./');
-  return page ? { cache: kept.cache, text: await page.text() } : null;
+  return page ? { cache: kept.cache, page: page.clone(), text: await page.text() } : null;
 }
 
 // The kept copy, when the server's page is the kept page of a build.
@@ -138,11 +138,10 @@ async function openPage(event) {
   let response = await Promise.race([network, timeout(PATIENCE_MS)]);
   if (response === null) {
     const kept = await own;
-    const page = kept && await kept.cache.match('./');
-    if (page) {
+    if (kept) {
       abort.abort();
       load.kept = kept.cache;
-      return page;
+      return kept.page;
     }
     // Nothing kept yet: the server is all there is.
     response = await network;

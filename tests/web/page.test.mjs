@@ -873,6 +873,12 @@ describe('offline and stalled', () => {
 });
 
 describe('the end of a game', () => {
+  // The end panel shows, its new-game button with the focus.
+  async function offersNewGame(page) {
+    assert.equal(await page.$eval('#ended', (e) => e.hidden), false);
+    assert.ok(await page.$eval('#restart', (e) => e === document.activeElement), 'the new-game button has the focus');
+  }
+
   test('the page says so, and a new game starts afresh from a click or the keyboard', async () => {
     const game = await newGame();
     await play(game, inputLines(['opening.in', 'death.in']));
@@ -906,10 +912,8 @@ describe('the end of a game', () => {
       }`);
     assert.equal(await state(page), 'ended');
     assert.equal(await page.$eval('#output', (e) => e.textContent), 'Камера.\n');
-    assert.equal(await page.$eval('#ended', (e) => e.hidden), false);
-    assert.ok(await page.$eval('#restart', (e) => e === document.activeElement), 'the new-game button has the focus');
+    await offersNewGame(page);
     await page.close();
-    await own.close();
   });
 
   test('a game that breaks down while it is played says so and offers a new one', async (t) => {
@@ -927,10 +931,8 @@ describe('the end of a game', () => {
       }`);
     assert.equal(await state(page), 'failed');
     assert.equal(await page.$eval('#output', (e) => e.textContent), 'Камера.\n\nИгра прервалась из-за ошибки.\n');
-    assert.equal(await page.$eval('#ended', (e) => e.hidden), false);
-    assert.ok(await page.$eval('#restart', (e) => e === document.activeElement), 'the new-game button has the focus');
+    await offersNewGame(page);
     await page.close();
-    await own.close();
   });
 });
 

@@ -8,8 +8,8 @@
 #include "items/item_table.h"
 #include "console/console.h"
 #include "state/world.h"
-#include "world/prison_floor.h"
-#include "world/scene.h"
+#include "floor/prison_floor.h"
+#include "floor/scene.h"
 
 namespace tyurma {
 

@@ -4,8 +4,8 @@
 #include "items/item_commands.h"
 #include "items/item_use.h"
 #include "console/console.h"
-#include "world/movement.h"
-#include "world/scene.h"
+#include "floor/movement.h"
+#include "floor/scene.h"
 
 namespace tyurma {
 

@@ -6,7 +6,7 @@
 #include "items/item_table.h"
 #include "console/console.h"
 #include "state/world.h"
-#include "world/scene.h"
+#include "floor/scene.h"
 
 namespace tyurma {
 

@@ -10,7 +10,7 @@
 set(layers
   "console|text|state"
   combat
-  world
+  floor
   items
   commands
   app

@@ -11,7 +11,7 @@
 #include "console/console.h"
 #include "game_fixture.h"
 #include "state/leaving.h"
-#include "world/scene.h"
+#include "floor/scene.h"
 
 namespace tyurma::test {
 namespace {

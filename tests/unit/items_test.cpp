@@ -7,7 +7,7 @@
 #include "game_fixture.h"
 #include "items/item_commands.h"
 #include "items/item_use.h"
-#include "world/scene.h"
+#include "floor/scene.h"
 
 namespace tyurma::test {
 namespace {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "game_fixture.h"
-#include "world/movement.h"
-#include "world/prison_floor.h"
+#include "floor/movement.h"
+#include "floor/prison_floor.h"
 
 namespace tyurma::test {
 namespace {

@@ -15,7 +15,7 @@
 #include "game_fixture.h"
 #include "items/item_commands.h"
 #include "items/item_use.h"
-#include "world/movement.h"
+#include "floor/movement.h"
 
 namespace tyurma::test {
 namespace {

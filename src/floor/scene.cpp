@@ -1,4 +1,4 @@
-#include "world/scene.h"
+#include "floor/scene.h"
 
 #include "combat/fight.h"
 #include "combat/loot.h"

@@ -4,9 +4,9 @@
 
 #include "commands/dispatcher.h"
 #include "game_fixture.h"
-#include "world/prison_floor.h"
-#include "world/movement.h"
-#include "world/scene.h"
+#include "floor/prison_floor.h"
+#include "floor/movement.h"
+#include "floor/scene.h"
 
 namespace tyurma::test {
 namespace {

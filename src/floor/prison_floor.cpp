@@ -1,4 +1,4 @@
-#include "world/prison_floor.h"
+#include "floor/prison_floor.h"
 
 #include <memory>
 

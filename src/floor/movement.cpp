@@ -1,8 +1,8 @@
-#include "world/movement.h"
+#include "floor/movement.h"
 
 #include "text/keywords.h"
 #include "state/world.h"
-#include "world/scene.h"
+#include "floor/scene.h"
 
 namespace tyurma {
 

@@ -11,7 +11,7 @@
 #include "combat/fight.h"
 #include "game_fixture.h"
 #include "items/item_use.h"
-#include "world/scene.h"
+#include "floor/scene.h"
 
 namespace tyurma::test {
 namespace {

@@ -13,42 +13,96 @@ namespace tyurma {
 namespace {
 
 constexpr std::u16string_view usage[] = {
-    u"Использование: tyurma [--help | --version]",
+    u"Использование: tyurma [--plain] [--transcript ФАЙЛ]",
+    u"               tyurma --help | --version",
     u"",
     u"Тюрьма - текстовая приключенческая игра на русском языке для консоли.",
     u"Без аргументов начинается игра. Команды набираются маленькими русскими",
     u"буквами и подтверждаются Enter; help в игре показывает справку,",
     u"а слово выход заканчивает игру.",
     u"",
-    u"  --help     показать эту справку и выйти",
-    u"  --version  показать название и версию игры и выйти",
+    u"  --plain            простой текст: без очистки экрана, без карты,",
+    u"                     с выходами из комнаты в строке после её описания",
+    u"  --transcript ФАЙЛ  дописывать запись игры в конец ФАЙЛА",
+    u"  --help             показать эту справку и выйти",
+    u"  --version          показать название и версию игры и выйти",
+    u"",
+    u"С программой чтения с экрана или брайлевским дисплеем запускайте игру",
+    u"так: tyurma --plain",
 };
 
-// Windows programs answer "/?" with their help; elsewhere it is just an
-// argument that is not understood.
+// Windows programs take options written with "/" and answer "/?" with their
+// help; elsewhere such a word is just an argument that is not understood.
 #ifdef _WIN32
-constexpr bool slashQuestionAsksForHelp = true;
+constexpr bool slashOptions = true;
 #else
-constexpr bool slashQuestionAsksForHelp = false;
+constexpr bool slashOptions = false;
 #endif
+
+// The option's name without its "--" (or, on Windows, its "/"), or an empty
+// view for an argument that is no option.
+std::string_view optionName(std::string_view argument)
+{
+    if (argument.size() > 2 && argument.substr(0, 2) == "--") {
+        return argument.substr(2);
+    }
+    if (slashOptions && argument.size() > 1 && argument[0] == '/') {
+        return argument.substr(1);
+    }
+    return {};
+}
 
 }  // namespace
 
-Invocation readArguments(int argc, const char* const argv[])
+Arguments readArguments(int argc, const char* const argv[])
 {
-    if (argc <= 1) {
-        return Invocation::play;
-    }
-    if (argc == 2) {
-        const std::string_view argument(argv[1]);
-        if (argument == "--help" || (slashQuestionAsksForHelp && argument == "/?")) {
-            return Invocation::showHelp;
+    Arguments arguments;
+    Arguments misuse;
+    misuse.invocation = Invocation::misuse;
+    bool transcriptGiven = false;
+    bool plainGiven = false;
+    int answers = 0;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument(argv[i]);
+        const std::string_view name = optionName(argument);
+        if (argument == "--help" || (slashOptions && argument == "/?")) {
+            arguments.invocation = Invocation::showHelp;
+            ++answers;
+        } else if (argument == "--version") {
+            arguments.invocation = Invocation::showVersion;
+            ++answers;
+        } else if (name == "plain") {
+            if (plainGiven) {
+                return misuse;
+            }
+            plainGiven = true;
+            arguments.plainText = true;
+        } else if (name == "transcript" || name.substr(0, 11) == "transcript=") {
+            if (transcriptGiven) {
+                return misuse;
+            }
+            transcriptGiven = true;
+            if (name == "transcript") {
+                if (i + 1 >= argc) {
+                    return misuse;
+                }
+                arguments.transcriptPath = argv[++i];
+            } else {
+                arguments.transcriptPath = std::string(name.substr(11));
+            }
+            if (arguments.transcriptPath.empty()) {
+                return misuse;
+            }
+        } else {
+            return misuse;
         }
-        if (argument == "--version") {
-            return Invocation::showVersion;
-        }
     }
-    return Invocation::misuse;
+    // An answer stands alone: it comes only with --plain, which does not
+    // change it, and never with a second answer or a record to keep.
+    if (answers > 1 || (answers == 1 && transcriptGiven)) {
+        return misuse;
+    }
+    return arguments;
 }
 
 int refuseArguments()

@@ -1,15 +1,29 @@
 #pragma once
 
-// The command line. The game itself takes no arguments; the two options only
-// tell about the program and never start the game.
+// The command line. Two options only tell about the program and never start
+// the game; the others change how the game is played and combine in any
+// order.
+
+#include <string>
 
 namespace tyurma {
 
 enum class Invocation {
-    play,         // no argument: the game starts
+    play,         // the game starts
     showHelp,     // --help, and /? on Windows
     showVersion,  // --version
-    misuse,       // anything else
+    misuse,       // anything not understood
+};
+
+// What the command line asks for.
+struct Arguments {
+    Invocation invocation = Invocation::play;
+    // --plain (/plain on Windows): plain text, for screen readers and
+    // terminals that cannot clear.
+    bool plainText = false;
+    // --transcript FILE (/transcript FILE on Windows): where the record of
+    // the game is appended; empty when no record is kept.
+    std::string transcriptPath;
 };
 
 // Exit status of a command line that is not understood, as usual for
@@ -17,9 +31,11 @@ enum class Invocation {
 inline constexpr int misuseStatus = 2;
 
 // Reads the command line as main receives it; argv[0] is the program's name.
-// Exactly one argument, --help (or /? on Windows) or --version, is an
-// option; every other argument, or more than one, is misuse.
-Invocation readArguments(int argc, const char* const argv[]);
+// --plain and --transcript FILE (or --transcript=FILE) combine in any order,
+// each given once; --help (or /? on Windows) and --version stand alone or
+// beside --plain, which changes nothing of their answer. Anything else, an
+// option twice, or a --transcript without its file, is misuse.
+Arguments readArguments(int argc, const char* const argv[]);
 
 // Writes one line naming --help to standard error and returns misuseStatus.
 // It needs no initConsole: the console is left exactly as it was found, so

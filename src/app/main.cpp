@@ -6,7 +6,8 @@
 // The one place that ends the program: the game only says that it is over.
 int main(int argc, char* argv[])
 {
-    const tyurma::Invocation invocation = tyurma::readArguments(argc, argv);
+    const tyurma::Arguments arguments = tyurma::readArguments(argc, argv);
+    const tyurma::Invocation invocation = arguments.invocation;
     if (invocation == tyurma::Invocation::misuse) {
         return tyurma::refuseArguments();
     }

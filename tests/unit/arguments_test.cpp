@@ -13,12 +13,18 @@ namespace {
 struct ArgumentsCase {
     std::vector<const char*> argv;  // argv[0] included
     Invocation expected;
+    bool plainText = false;
+    std::string transcriptPath = {};
 };
 
 #ifdef _WIN32
 constexpr Invocation slashQuestion = Invocation::showHelp;
+constexpr Invocation slashPlay = Invocation::play;
+constexpr bool slashPlain = true;
 #else
 constexpr Invocation slashQuestion = Invocation::misuse;
+constexpr Invocation slashPlay = Invocation::misuse;
+constexpr bool slashPlain = false;
 #endif
 
 class ArgumentsTest : public ::testing::TestWithParam<ArgumentsCase> {};
@@ -26,7 +32,12 @@ class ArgumentsTest : public ::testing::TestWithParam<ArgumentsCase> {};
 TEST_P(ArgumentsTest, ReadsTheCommandLine)
 {
     const ArgumentsCase& c = GetParam();
-    EXPECT_EQ(readArguments(static_cast<int>(c.argv.size()), c.argv.data()), c.expected);
+    const Arguments read = readArguments(static_cast<int>(c.argv.size()), c.argv.data());
+    EXPECT_EQ(read.invocation, c.expected);
+    if (c.expected != Invocation::misuse) {
+        EXPECT_EQ(read.plainText, c.plainText);
+        EXPECT_EQ(read.transcriptPath, c.transcriptPath);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -45,15 +56,41 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentsCase{{"tyurma", "help"}, Invocation::misuse},
         ArgumentsCase{{"tyurma", ""}, Invocation::misuse},
         ArgumentsCase{{"tyurma", "--"}, Invocation::misuse},
-        // An option with anything after it is not understood either.
+        ArgumentsCase{{"tyurma", "--pla"}, Invocation::misuse},
+        ArgumentsCase{{"tyurma", "--plainx"}, Invocation::misuse},
+        ArgumentsCase{{"tyurma", "-plain"}, Invocation::misuse},
+        // An answer with anything but --plain after it is not understood.
         ArgumentsCase{{"tyurma", "--help", "--version"}, Invocation::misuse},
+        ArgumentsCase{{"tyurma", "--help", "--help"}, Invocation::misuse},
         ArgumentsCase{{"tyurma", "--version", "extra"}, Invocation::misuse},
         ArgumentsCase{{"tyurma", "extra", "--help"}, Invocation::misuse},
-        // "/?" is the help on Windows only, and only on its own.
+        ArgumentsCase{{"tyurma", "--help", "--transcript", "f"}, Invocation::misuse},
+        ArgumentsCase{{"tyurma", "--transcript=f", "--version"}, Invocation::misuse},
+        ArgumentsCase{{"tyurma", "--plain", "--help"}, Invocation::showHelp, true},
+        ArgumentsCase{{"tyurma", "--version", "--plain"}, Invocation::showVersion, true},
+        // The options that change the game, in any order.
+        ArgumentsCase{{"tyurma", "--plain"}, Invocation::play, true},
+        ArgumentsCase{{"tyurma", "--transcript", "игра.txt"}, Invocation::play, false, "игра.txt"},
+        ArgumentsCase{{"tyurma", "--transcript=a b"}, Invocation::play, false, "a b"},
+        ArgumentsCase{{"tyurma", "--plain", "--transcript", "f"}, Invocation::play, true, "f"},
+        ArgumentsCase{{"tyurma", "--transcript", "f", "--plain"}, Invocation::play, true, "f"},
+        // The word after --transcript is its file, whatever it looks like.
+        ArgumentsCase{{"tyurma", "--transcript", "--plain"}, Invocation::play, false, "--plain"},
+        // A file is needed, and one record only; an option counts once.
+        ArgumentsCase{{"tyurma", "--transcript"}, Invocation::misuse},
+        ArgumentsCase{{"tyurma", "--transcript="}, Invocation::misuse},
+        ArgumentsCase{{"tyurma", "--transcript", ""}, Invocation::misuse},
+        ArgumentsCase{{"tyurma", "--transcript", "a", "--transcript", "b"}, Invocation::misuse},
+        ArgumentsCase{{"tyurma", "--plain", "--plain"}, Invocation::misuse},
+        ArgumentsCase{{"tyurma", "--plain", "extra"}, Invocation::misuse},
+        // "/?" is the help on Windows only, and only on its own; there the
+        // other options may be written with "/" too.
         ArgumentsCase{{"tyurma", "/?"}, slashQuestion},
         ArgumentsCase{{"tyurma", "/?", "--version"}, Invocation::misuse},
         ArgumentsCase{{"tyurma", "/h"}, Invocation::misuse},
-        ArgumentsCase{{"tyurma", "-?"}, Invocation::misuse}));
+        ArgumentsCase{{"tyurma", "-?"}, Invocation::misuse},
+        ArgumentsCase{{"tyurma", "/plain"}, slashPlay, slashPlain},
+        ArgumentsCase{{"tyurma", "/transcript", "f"}, slashPlay, false, slashPlain ? "f" : ""}));
 
 // Whatever input waits, the answers write only their own text, to their own
 // stream, and the game never starts.
@@ -73,7 +110,7 @@ TEST(Arguments, OptionsAnswerOnStandardOutputAndReadNothing)
         Invocation option;
         const char* firstLine;
     } cases[] = {
-        {Invocation::showHelp, "Использование: tyurma [--help | --version]\n"},
+        {Invocation::showHelp, "Использование: tyurma [--plain] [--transcript ФАЙЛ]\n"},
         {Invocation::showVersion, "tyurma "},
     };
     for (const auto& c : cases) {

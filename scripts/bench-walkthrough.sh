@@ -25,8 +25,7 @@ jobs=$(nproc)
 work=build/bench
 mkdir -p "$work"
 
-cmake -DCASE=walkthrough -DPART=input -DOUT="$work/walkthrough.in" -P tests/e2e/join_case.cmake
-cmake -DCASE=walkthrough -DPART=expected -DOUT="$work/walkthrough.out" -P tests/e2e/join_case.cmake
+cp tests/e2e/cases/walkthrough.in tests/e2e/cases/walkthrough.out "$work"/
 
 variants=(shared static deb)
 declare -A games

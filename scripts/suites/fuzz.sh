@@ -22,13 +22,11 @@ cmake -S tests/fuzz -B build/fuzz \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
 cmake --build build/fuzz --parallel "$jobs" --target game_fuzzer
 
-# The seeds: every input piece of the scripted games, and every game's
-# whole input as tests/e2e/cases.txt joins it.
+# The seeds: every scripted game's whole input (tests/e2e/cases/NAME.in).
 seeds=build/fuzz/seeds
 rm -rf "$seeds" build/fuzz/artifacts
 mkdir -p "$seeds" build/fuzz/corpus build/fuzz/artifacts
 cp tests/e2e/cases/*.in "$seeds"/
-cmake -DPART=input -DOUT="$seeds" -P tests/e2e/join_case.cmake
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

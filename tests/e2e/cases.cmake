@@ -4,14 +4,16 @@
 # malformed list rather than reading it some other way than the others
 # would. Including it reads the list and sets:
 #
-#   game_cases                   the names, in the order of the list
-#   game_case_<name>_input       the input pieces, as full paths
-#   game_case_<name>_expected    the expected output pieces, as full paths
-#   game_case_<name>_not_on      the places where the game is not played
+#   game_cases                      the names, in the order of the list
+#   game_case_<name>_input          cases/<name>.in, as a full path
+#   game_case_<name>_expected       cases/<name>.out, as a full path
+#   game_case_<name>_args           the game's command-line arguments
+#   game_case_<name>_not_on         the places where the game is not played
+#   game_case_<name>_description    its one line of description
 #
-# and join_pieces(OUT piece...), which joins pieces into one file. Set
-# game_cases_list before including it to read another list (its pieces lie
-# in cases/ beside it).
+# Set game_cases_list before including it to read another list (its games
+# lie in cases/ beside it). A game's expected output must exist, unless
+# game_cases_recording is set (the re-record script, which writes it).
 
 if(NOT DEFINED game_cases_list)
   set(game_cases_list "${CMAKE_CURRENT_LIST_DIR}/cases.txt")
@@ -21,10 +23,43 @@ set(game_cases_dir "${game_cases_dir}/cases")
 # Where a game can be kept from running, with a tag "not-on=PLACE,...":
 # the Windows build under Wine (windows) and the browser page (web).
 set(game_case_places windows web)
+set(game_case_tags not-on args)
 
 function(game_cases_error number line why)
   message(FATAL_ERROR "${game_cases_list}:${number}: ${why}\n  ${line}")
 endfunction()
+
+# game_case_tag(NUMBER LINE WORD): reads one tag into not_on or args of the
+# caller.
+macro(game_case_tag number line word)
+  string(REGEX MATCH "^([^=]*)=(.*)$" tag_match "${word}")
+  set(tag "${CMAKE_MATCH_1}")
+  set(values "${CMAKE_MATCH_2}")
+  if(NOT tag IN_LIST game_case_tags)
+    game_cases_error(${number} "${line}" "'${tag}' is not a tag (${game_case_tags})")
+  endif()
+  if(tag IN_LIST seen_tags)
+    game_cases_error(${number} "${line}" "the tag '${tag}' is given twice")
+  endif()
+  list(APPEND seen_tags ${tag})
+  if(values STREQUAL "")
+    game_cases_error(${number} "${line}" "'${word}' names nothing")
+  endif()
+  if(values MATCHES "^,|,,|,$")
+    game_cases_error(${number} "${line}" "'${word}' has an empty item between its commas")
+  endif()
+  string(REPLACE "," ";" values "${values}")
+  if(tag STREQUAL "not-on")
+    foreach(place IN LISTS values)
+      if(NOT place IN_LIST game_case_places)
+        game_cases_error(${number} "${line}" "'${place}' is not a place a game runs (${game_case_places})")
+      endif()
+    endforeach()
+    set(not_on "${values}")
+  else()
+    set(args "${values}")
+  endif()
+endmacro()
 
 function(read_game_cases)
   if(NOT EXISTS "${game_cases_list}")
@@ -34,6 +69,7 @@ function(read_game_cases)
   # A CMake list cannot hold these; none has a place in the list, and each
   # is shown as <?> in the line refused.
   string(REGEX REPLACE "[][;\\]" "<?>" text "${text}")
+  string(REPLACE "\r\n" "\n" text "${text}")
   string(REPLACE "\n" ";" lines "${text}")
   set(names "")
   set(number 0)
@@ -42,8 +78,13 @@ function(read_game_cases)
     if(line MATCHES "^[ \t]*(#|$)")
       continue()
     endif()
-    if(line MATCHES "[^-A-Za-z0-9_.,=> \t]")
-      game_cases_error(${number} "${line}" "a character that has no place in a game's line (no quotes: a name or piece never holds a blank)")
+    if(line MATCHES "[ \t]->([ \t]|$)")
+      game_cases_error(${number} "${line}" "'->' joins pieces, and a game has none: its files are cases/NAME.in and cases/NAME.out, and its line is its name, a description and its tags")
+    endif()
+    # Names, descriptions and tags: no quote, no backslash, nothing a shell
+    # or JSON would read otherwise.
+    if(line MATCHES "[^-A-Za-z0-9_.,:!?()/+*%&#= \t]")
+      game_cases_error(${number} "${line}" "a character that has no place in a game's line (no quotes; a description is plain English)")
     endif()
     string(STRIP "${line}" words)
     string(REGEX REPLACE "[ \t]+" ";" words "${words}")
@@ -54,63 +95,53 @@ function(read_game_cases)
     if(name IN_LIST names)
       game_cases_error(${number} "${line}" "'${name}' is listed twice")
     endif()
-    list(FIND words "->" arrow)
-    if(arrow LESS 1)
-      game_cases_error(${number} "${line}" "a game needs its input pieces, then '->' and its expected output pieces")
-    endif()
-    set(input "")
-    set(expected "")
+    # The description, then the tags: every word that holds "=" is a tag,
+    # and tags end the line.
+    set(description "")
     set(not_on "")
-    set(part input)
+    set(args "")
+    set(seen_tags "")
     foreach(word IN LISTS words)
-      if(word STREQUAL "->")
-        if(part STREQUAL "expected")
-          game_cases_error(${number} "${line}" "a second '->'")
-        endif()
-        set(part expected)
-      elseif(word MATCHES "^not-on=(.*)$")
-        string(REPLACE "," ";" places "${CMAKE_MATCH_1}")
-        if(NOT places)
-          game_cases_error(${number} "${line}" "'${word}' names no place")
-        endif()
-        foreach(place IN LISTS places)
-          if(NOT place IN_LIST game_case_places)
-            game_cases_error(${number} "${line}" "'${place}' is not a place a game runs (${game_case_places})")
-          endif()
-        endforeach()
-        list(APPEND not_on ${places})
-        set(part tags)
-      elseif(part STREQUAL "tags")
+      if(word MATCHES "=")
+        game_case_tag(${number} "${line}" "${word}")
+      elseif(seen_tags)
         game_cases_error(${number} "${line}" "'${word}' after the tags: tags end the line")
-      elseif(NOT word MATCHES "^[A-Za-z0-9_][-A-Za-z0-9_.]*$")
-        game_cases_error(${number} "${line}" "'${word}' is not a piece's file name")
-      elseif(NOT EXISTS "${game_cases_dir}/${word}" OR IS_DIRECTORY "${game_cases_dir}/${word}")
-        game_cases_error(${number} "${line}" "no piece ${word} in ${game_cases_dir}")
       else()
-        list(APPEND ${part} "${game_cases_dir}/${word}")
+        list(APPEND description "${word}")
       endif()
     endforeach()
-    if(NOT expected)
-      game_cases_error(${number} "${line}" "no expected output pieces after '->'")
+    if(NOT description)
+      game_cases_error(${number} "${line}" "'${name}' has no description: one line after its name says what the game plays")
+    endif()
+    list(JOIN description " " description)
+    set(input "${game_cases_dir}/${name}.in")
+    set(expected "${game_cases_dir}/${name}.out")
+    if(NOT EXISTS "${input}" OR IS_DIRECTORY "${input}")
+      game_cases_error(${number} "${line}" "no input ${name}.in in ${game_cases_dir}")
+    endif()
+    if(NOT game_cases_recording AND (NOT EXISTS "${expected}" OR IS_DIRECTORY "${expected}"))
+      game_cases_error(${number} "${line}" "no expected output ${name}.out in ${game_cases_dir}: ./scripts/rerecord-cases.sh ${name} records it")
     endif()
     list(APPEND names ${name})
     set(game_case_${name}_input "${input}" PARENT_SCOPE)
     set(game_case_${name}_expected "${expected}" PARENT_SCOPE)
+    set(game_case_${name}_args "${args}" PARENT_SCOPE)
     set(game_case_${name}_not_on "${not_on}" PARENT_SCOPE)
+    set(game_case_${name}_description "${description}" PARENT_SCOPE)
   endforeach()
   if(NOT names)
     message(FATAL_ERROR "${game_cases_list}: no scripted game")
   endif()
+  # A game's file that no line lists would never be played.
+  file(GLOB files RELATIVE "${game_cases_dir}" "${game_cases_dir}/*.in" "${game_cases_dir}/*.out")
+  list(SORT files)
+  foreach(file IN LISTS files)
+    string(REGEX REPLACE "\\.(in|out)$" "" owner "${file}")
+    if(NOT owner IN_LIST names)
+      message(FATAL_ERROR "${game_cases_dir}/${file} belongs to no game of ${game_cases_list}: add the game's line, or remove the file")
+    endif()
+  endforeach()
   set(game_cases "${names}" PARENT_SCOPE)
-endfunction()
-
-# The pieces one after another, byte for byte, into the file OUT.
-function(join_pieces out)
-  execute_process(COMMAND "${CMAKE_COMMAND}" -E cat ${ARGN} OUTPUT_FILE "${out}"
-                  RESULT_VARIABLE rc)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "cannot join ${ARGN}")
-  endif()
 endfunction()
 
 read_game_cases()

@@ -11,33 +11,50 @@ here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/cases"
-printf 'иди на север\n' >"$work/cases/a.in"
-printf 'Коридор.\n' >"$work/cases/a.out"
+for game in one two; do
+    printf 'иди на север\n' >"$work/cases/$game.in"
+    printf 'Коридор.\n' >"$work/cases/$game.out"
+done
+printf 'а\n' >"$work/cases/new.in"
 failed=0
 
-# read_list TEXT: the reader on a list of that text; its JSON in
-# $work/games.json, its messages in $work/messages.
+# read_list TEXT [OPTION...]: the reader on a list of that text; its JSON
+# in $work/games.json, its messages in $work/messages.
 read_list() {
     printf '%b' "$1" >"$work/cases.txt"
+    shift
     rm -f "$work/games.json"
-    "$cmake" -DLIST="$work/cases.txt" -DOUT="$work/games.json" -P "$here/list_cases.cmake" >"$work/messages" 2>&1
+    "$cmake" -DLIST="$work/cases.txt" -DOUT="$work/games.json" "$@" -P "$here/list_cases.cmake" >"$work/messages" 2>&1
 }
-
-if ! read_list '# a comment\n\none a.in -> a.out\r\ntwo\ta.in  a.in -> a.out a.out   not-on=web,windows\n'; then
-    echo "FAIL: a well-formed list was refused:" >&2
-    cat "$work/messages" >&2
-    failed=1
-else
-    expected='{"cases": [
-  {"name": "one", "inputs": ["a.in"], "expected": ["a.out"], "notOn": []},
-  {"name": "two", "inputs": ["a.in", "a.in"], "expected": ["a.out", "a.out"], "notOn": ["web", "windows"]}
-]}'
-    if [ "$(cat "$work/games.json")" != "$expected" ]; then
-        echo "FAIL: a well-formed list was read as:" >&2
+# read_as WHAT TEXT JSON [OPTION...]: the list of that text is read into
+# that JSON.
+read_as() {
+    local what=$1 text=$2 json=$3
+    shift 3
+    if ! read_list "$text" "$@"; then
+        echo "FAIL: $what was refused:" >&2
+        cat "$work/messages" >&2
+        failed=1
+    elif [ "$(cat "$work/games.json")" != "$json" ]; then
+        echo "FAIL: $what was read as:" >&2
         cat "$work/games.json" >&2
         failed=1
     fi
-fi
+}
+
+read_as "a well-formed list" \
+    '# a comment\n\none   The first game: north.\r\ntwo\tA second (with tags)  #2.   not-on=web,windows\targs=--plain,--transcript,x/t.txt\nnew A game not yet recorded.\n' \
+    '{"cases": [
+  {"name": "one", "input": "one.in", "expected": "one.out", "args": [], "notOn": [], "description": "The first game: north."},
+  {"name": "two", "input": "two.in", "expected": "two.out", "args": ["--plain", "--transcript", "x/t.txt"], "notOn": ["web", "windows"], "description": "A second (with tags) #2."},
+  {"name": "new", "input": "new.in", "expected": "new.out", "args": [], "notOn": [], "description": "A game not yet recorded."}
+]}' -DRECORDING=ON
+read_as "a list with a tag alone" 'one  First.  args=--plain\ntwo Second.\nnew New.\n' \
+    '{"cases": [
+  {"name": "one", "input": "one.in", "expected": "one.out", "args": ["--plain"], "notOn": [], "description": "First."},
+  {"name": "two", "input": "two.in", "expected": "two.out", "args": [], "notOn": [], "description": "Second."},
+  {"name": "new", "input": "new.in", "expected": "new.out", "args": [], "notOn": [], "description": "New."}
+]}' -DRECORDING=ON
 
 # Each malformed list, and what the refusal must say: the line number and
 # the fault.
@@ -55,25 +72,44 @@ while IFS='|' read -r list message; do
         failed=1
     fi
 done <<'CASES'
-bad-name a.in -> a.out|cases.txt:1: 'bad-name' is not a game's name
-Capital a.in -> a.out|cases.txt:1: 'Capital' is not a game's name
-same a.in -> a.out\nsame a.in -> a.out|cases.txt:2: 'same' is listed twice
-quoted "a.in" -> a.out|cases.txt:1: a character that has no place
-quoted 'a.in' -> a.out|cases.txt:1: a character that has no place
-two a.in;a.in -> a.out|cases.txt:1: a character that has no place
-open a.in -> a.out [\nnext a.in -> a.out|cases.txt:1: a character that has no place
-\n# a comment\nmissing a.in -> nowhere.out|cases.txt:3: no piece nowhere.out
-noarrow a.in a.out|cases.txt:1: a game needs its input pieces
-noinput -> a.out|cases.txt:1: a game needs its input pieces
-nooutput a.in ->|cases.txt:1: no expected output pieces
-twice a.in -> a.out -> a.out|cases.txt:1: a second '->'
-place a.in -> a.out not-on=mac|cases.txt:1: 'mac' is not a place a game runs
-noplace a.in -> a.out not-on=|cases.txt:1: 'not-on=' names no place
-late a.in -> a.out not-on=web a.out|cases.txt:1: 'a.out' after the tags
-folder a.in -> .|cases.txt:1: '.' is not a piece's file name
-hidden a.in -> .a.out|cases.txt:1: '.a.out' is not a piece's file name
-up a.in -> ../cases.txt|cases.txt:1: a character that has no place
+bad-name A game.\none Fine.\ntwo Fine.\nnew New.|cases.txt:1: 'bad-name' is not a game's name
+Capital A game.|cases.txt:1: 'Capital' is not a game's name
+one.in A game named by its file.|cases.txt:1: 'one.in' is not a game's name
+one A game.\none Again.|cases.txt:2: 'one' is listed twice
+one A "quoted" game.|cases.txt:1: a character that has no place
+one A 'quoted' game.|cases.txt:1: a character that has no place
+one Two; one.|cases.txt:1: a character that has no place
+one A game [\ntwo A game.|cases.txt:1: a character that has no place
+one A game \\ back.|cases.txt:1: a character that has no place
+one Игра.|cases.txt:1: a character that has no place
+one Up to ../cases.txt <here>.|cases.txt:1: a character that has no place
+one A game.\ttwo.in\r\none A\001game.|cases.txt:2: a character that has no place
+\n# a comment\nmissing A game without its files.|cases.txt:3: no input missing.in
+new A game not yet recorded.|cases.txt:1: no expected output new.out in
+one|cases.txt:1: 'one' has no description
+one   not-on=web|cases.txt:1: 'one' has no description
+one one.in -> one.out|cases.txt:1: '->' joins pieces, and a game has none
+one A game. not-on=mac|cases.txt:1: 'mac' is not a place a game runs
+one A game. not-on=|cases.txt:1: 'not-on=' names nothing
+one A game. args=|cases.txt:1: 'args=' names nothing
+one A game. args=--plain,,x|cases.txt:1: 'args=--plain,,x' has an empty item
+one A game. not-on=web,|cases.txt:1: 'not-on=web,' has an empty item
+one A game. not-on=web not-on=windows|cases.txt:1: the tag 'not-on' is given twice
+one A game. only-on=web|cases.txt:1: 'only-on' is not a tag
+one A game. not-on=web and more|cases.txt:1: 'and' after the tags
+one A x=y game.|cases.txt:1: 'x' is not a tag
 # only a comment|no scripted game
 CASES
+# A game's file that no line lists, as when a game's line is forgotten.
+printf 'x\n' >"$work/cases/stray.out"
+if read_list 'one Fine.\ntwo Fine.\nnew New.\n' -DRECORDING=ON; then
+    echo "FAIL: the reader took a list beside a file of no game" >&2
+    failed=1
+elif ! grep -qF "stray.out belongs to no game" <<<"$(tr -s ' \n' '  ' <"$work/messages")"; then
+    echo "FAIL: a file of no game was not named, but:" >&2
+    cat "$work/messages" >&2
+    failed=1
+fi
+
 [ "$failed" -eq 0 ] && echo passed
 exit "$failed"

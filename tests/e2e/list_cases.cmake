@@ -1,13 +1,15 @@
 # Writes the list of scripted games as cases.cmake reads it, for the
 # consumers that are not CMake (the browser tests, the re-record script),
 # as JSON: the games in the order of the list, each with its name, the file
-# names of its input and expected output pieces (in cases/) and the places
-# where it is not played.
+# names of its input and expected output (in cases/), its arguments, the
+# places where it is not played and its description.
 #
-#   cmake -DOUT=games.json [-DLIST=cases.txt] -P list_cases.cmake
+#   cmake -DOUT=games.json [-DLIST=cases.txt] [-DRECORDING=ON] -P list_cases.cmake
 #
-# {"cases": [{"name": "opening", "inputs": ["opening.in"],
-#             "expected": ["opening.out", "eof.out"], "notOn": []}, ...]}
+# {"cases": [{"name": "opening", "input": "opening.in", "expected": "opening.out",
+#             "args": [], "notOn": [], "description": "..."}, ...]}
+#
+# RECORDING lets a game whose expected output is not yet recorded through.
 
 cmake_minimum_required(VERSION 3.20)
 if(NOT DEFINED OUT)
@@ -16,14 +18,14 @@ endif()
 if(DEFINED LIST)
   get_filename_component(game_cases_list "${LIST}" ABSOLUTE)
 endif()
+set(game_cases_recording "${RECORDING}")
 include("${CMAKE_CURRENT_LIST_DIR}/cases.cmake")
 
-# The reader lets no quote or backslash into a name or a piece: each is
-# written as it is.
+# The reader lets no quote or backslash into a line: each string is written
+# as it is.
 function(json_strings out)
   set(items "")
   foreach(item IN LISTS ARGN)
-    get_filename_component(item "${item}" NAME)
     list(APPEND items "\"${item}\"")
   endforeach()
   list(JOIN items ", " items)
@@ -32,10 +34,9 @@ endfunction()
 
 set(games "")
 foreach(name IN LISTS game_cases)
-  json_strings(inputs ${game_case_${name}_input})
-  json_strings(expected ${game_case_${name}_expected})
+  json_strings(args ${game_case_${name}_args})
   json_strings(not_on ${game_case_${name}_not_on})
-  list(APPEND games "  {\"name\": \"${name}\", \"inputs\": ${inputs}, \"expected\": ${expected}, \"notOn\": ${not_on}}")
+  list(APPEND games "  {\"name\": \"${name}\", \"input\": \"${name}.in\", \"expected\": \"${name}.out\", \"args\": ${args}, \"notOn\": ${not_on}, \"description\": \"${game_case_${name}_description}\"}")
 endforeach()
 list(JOIN games ",\n" games)
 file(WRITE "${OUT}" "{\"cases\": [\n${games}\n]}\n")

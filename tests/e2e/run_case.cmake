@@ -1,9 +1,10 @@
 # The one compare step of the tests that run the game: it plays a game with
 # its input from a file and checks its exit status and both output streams
-# byte for byte. The game is one of cases.txt (CASE), or its pieces are
-# named (INPUTS, EXPECTED, each joined in order; an EXPECTED given empty
-# means no output at all). Standard error must stay empty unless
-# EXPECTED_STDERR names a file it must equal.
+# byte for byte. The game is one of cases.txt (CASE: its input, expected
+# output and arguments), or its files are named (INPUTS, EXPECTED, each
+# joined in order; an EXPECTED given empty means no output at all).
+# Standard error must stay empty unless EXPECTED_STDERR names a file it
+# must equal.
 #
 #   cmake -DGAME=... -DNAME=... -DWORK=... -DCASE=opening -P run_case.cmake
 #   cmake -DGAME=... -DNAME=... -DWORK=... -DINPUTS=a.in;b.in -DEXPECTED=a.out;b.out
@@ -11,7 +12,8 @@
 #
 # and, for any of them:
 #
-#   -DARGS=a;b            the game's command-line arguments
+#   -DARGS=a;b            the game's command-line arguments (after those of
+#                         the CASE)
 #   -DSTATUS=n            the exit status expected (0)
 #   -DWRAPPER=cmd;arg     the command that starts the game (Wine, Valgrind,
 #                         strace), with its own arguments
@@ -36,6 +38,8 @@ if(DEFINED CASE)
   endif()
   set(INPUTS "${game_case_${CASE}_input}")
   set(EXPECTED "${game_case_${CASE}_expected}")
+  # The game's own arguments come first, then any given here.
+  set(ARGS ${game_case_${CASE}_args} ${ARGS})
 endif()
 foreach(var GAME NAME WORK INPUTS EXPECTED)
   if(NOT DEFINED ${var})
@@ -63,6 +67,15 @@ if(TRANSFORM STREQUAL "dos")
   endif()
 endif()
 
+# The files one after another, byte for byte, into the file OUT.
+function(join_files out)
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E cat ${ARGN} OUTPUT_FILE "${out}"
+                  RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "cannot join ${ARGN}")
+  endif()
+endfunction()
+
 file(MAKE_DIRECTORY "${WORK}")
 set(input "${WORK}/${NAME}.input")
 set(expected "${WORK}/${NAME}.expected")
@@ -86,14 +99,14 @@ function(dos_file file what)
   file(RENAME "${file}.dos" "${file}")
 endfunction()
 
-join_pieces("${input}" ${INPUTS})
+join_files("${input}" ${INPUTS})
 if(EXPECTED STREQUAL "")
   file(WRITE "${expected}" "")
 else()
-  join_pieces("${expected}" ${EXPECTED})
+  join_files("${expected}" ${EXPECTED})
 endif()
 if(DEFINED EXPECTED_STDERR AND NOT EXPECTED_STDERR STREQUAL "")
-  join_pieces("${expected_errors}" ${EXPECTED_STDERR})
+  join_files("${expected_errors}" ${EXPECTED_STDERR})
 else()
   file(WRITE "${expected_errors}" "")
 endif()

@@ -20,7 +20,9 @@ import {
 let server;
 let browser;
 const cases = gameCases();
-const opening = caseFile('opening.out');
+// The opening game's output, but the line end the native run writes when
+// its input ends at the prompt: a page's input never ends.
+const opening = caseFile('opening.out').replace(/\n$/, '');
 // A phone held upright, with a touch screen.
 const phone = { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 
@@ -135,8 +137,10 @@ describe('scripted games typed into the page', () => {
   // played here are tagged not-on=web in cases.txt and never listed.
   for (const [name, scripted] of cases) {
     test(name, async () => {
-      const lines = inputLines(scripted.inputs);
-      const expected = scripted.outputs.map(caseFile).join('');
+      // The page takes no command-line arguments.
+      assert.deepEqual(scripted.args, [], `the page cannot play ${name} with its arguments: tag it not-on=web`);
+      const lines = inputLines([scripted.input]);
+      const expected = caseFile(scripted.expected);
 
       const game = await newGame();
       const end = await play(game, lines);
@@ -188,7 +192,7 @@ describe('typing', () => {
 
     const seen = await record(game.page);
     // The native run's input ends there, and it writes one line end more.
-    assert.equal(seen.text + '\n', asSeen(opening + caseFile('dead_end.out')));
+    assert.equal(seen.text + '\n', asSeen(caseFile('dead_end.out')));
     assert.deepEqual(seen.echoes.slice(-4), ['иди назад\n', 'иди домой\n', 'видишь\n', 'иди\n']);
     // As in a console, each command stands on its prompt's line, and the
     // game's own line end leaves an empty line under it.
@@ -383,7 +387,7 @@ describe('nothing the player does is lost', () => {
       name: 'a paste of two moves where no fight stands between them runs both',
       async run() {
         const game = await newGame();
-        await play(game, inputLines(['opening.in', 'patrol.in']));
+        await play(game, inputLines(['patrol.in']));
         assert.equal(await state(game.page), 'line');
         const before = (await record(game.page)).echoes.length;
         await paste(game, 'иди на юг\nиди на север\n');
@@ -491,7 +495,7 @@ describe('command history', () => {
     const game = await newGame();
     // The opening's and the patrol's fights, with letters, a weapon number
     // and an empty line, around one command.
-    await play(game, inputLines(['opening.in', 'patrol.in']));
+    await play(game, inputLines(['patrol.in']));
     assert.equal(await state(game.page), 'line');
     for (const line of ['help', 'help', 'видишь', '']) {
       assert.equal(await act(game, () => typeLine(game, line)), 'line');
@@ -881,7 +885,7 @@ describe('the end of a game', () => {
 
   test('the page says so, and a new game starts afresh from a click or the keyboard', async () => {
     const game = await newGame();
-    await play(game, inputLines(['opening.in', 'death.in']));
+    await play(game, inputLines(['death.in']));
     assert.equal(await state(game.page), 'ended');
     assert.equal(await game.page.$eval('#ended-text', (e) => e.textContent), 'Игра окончена.');
     assert.ok(await game.page.$eval('#restart', (e) => e === document.activeElement), 'the new-game button has the focus');
@@ -982,7 +986,7 @@ describe('a paste', () => {
     await settle(game);
     const seen = await record(game.page);
     assert.deepEqual(seen.echoes.slice(before), ['в\n', '1\n'], 'the fight menu got "в", the weapon question "1"');
-    assert.ok(asSeen(opening + caseFile('patrol.out')).startsWith(seen.text), 'the game follows the console run');
+    assert.ok(asSeen(caseFile('patrol.out')).startsWith(seen.text), 'the game follows the console run');
     noErrors(game);
     await game.page.close();
   });
@@ -1106,7 +1110,7 @@ describe('the map on a narrow screen', () => {
           writeFileSync(join(artifactDir, name), await game.page.screenshot());
         }
       };
-      const end = await play(game, inputLines(cases.get('walkthrough').inputs), undefined, Infinity, check);
+      const end = await play(game, inputLines([cases.get('walkthrough').input]), undefined, Infinity, check);
       assert.equal(end.state, 'ended');
       console.log(`# ${size}: ${rooms.size} places on the map`);
       assert.ok(rooms.size >= 10, `rooms seen: ${[...rooms.keys()].join('; ')}`);

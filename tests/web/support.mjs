@@ -438,10 +438,10 @@ export function inputLines(names) {
 }
 
 // The scripted games of the native build that the page plays, by name,
-// with their input and expected output files, as the one reader of
-// tests/e2e/cases.txt gives them (tests/e2e/list_cases.cmake, run by the
-// cmake on the PATH or named in $CMAKE); a game tagged not to run on the
-// web is left out.
+// with their input and expected output files and their arguments, as the
+// one reader of tests/e2e/cases.txt gives them (tests/e2e/list_cases.cmake,
+// run by the cmake on the PATH or named in $CMAKE); a game tagged not to
+// run on the web is left out.
 export function gameCases() {
   const dir = mkdtempSync(join(tmpdir(), 'tyurma-cases-'));
   try {
@@ -453,7 +453,7 @@ export function gameCases() {
     const cases = new Map();
     for (const game of JSON.parse(readFileSync(out, 'utf8')).cases) {
       if (game.notOn.includes('web')) continue;
-      cases.set(game.name, { inputs: game.inputs, outputs: game.expected });
+      cases.set(game.name, { input: game.input, expected: game.expected, args: game.args });
     }
     return cases;
   } finally {

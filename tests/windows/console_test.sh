@@ -301,14 +301,15 @@ play)
     [ "$(wait_state)" = pause ] || fail "no key wait in the corridor"
     on_screen -qx 'Коридор.' || fail "'иди на север' did not lead into the corridor"
     on_screen -q '^Тебя замечает обходящий коридор охранник' || fail "the corridor's guard did not show up"
-    mapfile -t answers < <(lines_of "$cases/patrol.in" | sed 1d)
+    # The patrol game's answers after its walk into the corridor.
+    mapfile -t answers < <(lines_of "$cases/patrol.in" | sed '1,/^иди на север$/d')
     play prompt
     [ "$(state)" = prompt ] || fail "the corridor fight did not end at the prompt"
     type_line 'выход'
     expect_end 0
     ;;
 death)
-    mapfile -t answers < <(lines_of "$cases/opening.in" "$cases/death.in")
+    mapfile -t answers < <(lines_of "$cases/death.in")
     play ""
     expect_end 0
     on_screen -qx 'Ты проиграл. Конец игры.' || fail "the game did not end by the player's death"

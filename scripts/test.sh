@@ -4,6 +4,9 @@
 # file of the same name ending in .packages. They run side by side, each in
 # its own build folder under build/, and each writes its log there; the run
 # fails if any suite fails, and a suite whose tools are missing fails too.
+# Each suite's verdict is its own exit status, whatever its log says; the
+# summary of a failed suite shows its failing tests' own output
+# (scripts/failures.sh).
 #
 #   ./scripts/test.sh            every suite
 #   ./scripts/test.sh native     only the named suites
@@ -87,6 +90,7 @@ for suite in "${suites[@]}"; do
     pids[$suite]=$!
 done
 
+failures=$(realpath scripts/failures.sh)
 failed=()
 took() { [ -f "$logs/$1.seconds" ] && echo " in $(cat "$logs/$1.seconds") s"; }
 for suite in "${suites[@]}"; do
@@ -98,9 +102,9 @@ for suite in "${suites[@]}"; do
             echo "== $suite: FAILED: it needs the packages ${blocked[$suite]}, which could not be installed"
             continue
         fi
-        echo "== $suite: FAILED$(took "$suite"); the end of its log:"
+        echo "== $suite: FAILED$(took "$suite"); its failing tests (the whole log: $logs/$suite.log):"
         # Whatever became of the log, the summary goes on to the end.
-        tail -n 150 "$logs/$suite.log" 2>&1 | sed "s/^/[$suite] /" || true
+        bash "$failures" "$logs/$suite.log" 2>&1 | sed "s/^/[$suite] /" || true
     fi
 done
 echo "== all suites took $((SECONDS - start)) s"

@@ -3,7 +3,10 @@
 # folder and with a stub installer: a suite that fails, one whose package
 # cannot be had and one that passes. The run must fail, and its summary must
 # name exactly the two that failed; the one without its package must not be
-# started; apt-get is never called.
+# started; apt-get is never called. A suite's verdict is its exit status,
+# whatever it prints; a failed suite's summary shows its failing tests'
+# own output (CTest's, a TAP stream's), not the passing lines around them.
+# CI (.ci/run) runs this before the test command, outside it.
 #
 #   test_command.sh SOURCE_DIR
 set -uo pipefail
@@ -12,11 +15,14 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; [ -f "$work/out" ] && sed 's/^/  | /' "$work/out" >&2; exit 1; }
 
-mkdir -p "$work/suites" "$work/bin" "$work/ran"
-# Each stub notes that it ran.
+mkdir -p "$work/suites" "$work/logged" "$work/bin" "$work/ran"
+# Each stub notes that it ran; stub NAME STATUS [FOLDER [OUTPUT]] prints
+# OUTPUT (a file) after its hello.
 stub() {
-    printf '#!/usr/bin/env bash\ntouch "%s/ran/%s"\necho "stub %s says hello"\nexit %s\n' \
-        "$work" "$1" "$1" "$2" >"$work/suites/$1.sh"
+    local folder=${3:-$work/suites}
+    printf '#!/usr/bin/env bash\ntouch "%s/ran/%s"\necho "stub %s says hello"\n' "$work" "$1" "$1" >"$folder/$1.sh"
+    [ -z "${4:-}" ] || printf 'cat "%s"\n' "$4" >>"$folder/$1.sh"
+    printf 'exit %s\n' "$2" >>"$folder/$1.sh"
 }
 stub passing 0
 stub failing 1
@@ -47,9 +53,10 @@ done
 
 # run [SUITE...]: the test command on the stubs; its output in $work/out,
 # its exit status in $status.
+suites=$work/suites
 run() {
     rm -f "$work"/ran/*
-    PATH="$work/bin:$PATH" TYURMA_SUITES="$work/suites" TYURMA_LOGS="$work/logs" \
+    PATH="$work/bin:$PATH" TYURMA_SUITES="$suites" TYURMA_LOGS="$work/logs" \
         TYURMA_INSTALLER="$work/installer" bash "$source_dir/scripts/test.sh" "$@" >"$work/out" 2>&1
     status=$?
 }
@@ -62,7 +69,9 @@ run
 [ "$status" -eq 1 ] || fail "every suite: exit status $status, expected 1"
 says '== failed suites: failing unequipped' || fail "the summary does not name exactly the failing and the unequipped suite"
 says_timed '== passing: passed in TIME s' || fail "the passing suite is not reported passed"
-says_timed '== failing: FAILED in TIME s; the end of its log:' || fail "the failing suite is not reported failed"
+grep -qxE -- '== failing: FAILED in [0-9]+ s; its failing tests \(the whole log: .*/failing\.log\):' "$work/out" \
+    || fail "the failing suite is not reported failed"
+# A log with no test's failure marked in it is shown by its end.
 says '[failing] stub failing says hello' || fail "the failing suite's log is not shown"
 says '== unequipped: FAILED: it needs the packages stub-unobtainable, which could not be installed' \
     || fail "the suite without its package is not reported for it"
@@ -83,6 +92,80 @@ says '== failed suites: failing' || fail "the summary does not name exactly the 
 run passing nonesuch
 [ "$status" -eq 2 ] || fail "an unknown suite: exit status $status, expected 2"
 [ ! -f "$work/ran/passing" ] || fail "suites were started beside an unknown one"
+
+# The verdicts are the suites' exit statuses: one that says it passed but
+# ends with 1 failed, one that prints failures but ends with 0 passed.
+cat >"$work/lies" <<'LOG'
+== lying: passed
+100% tests passed, 0 tests failed out of 3
+== every suite passed
+LOG
+cat >"$work/fears" <<'LOG'
+== modest: FAILED
+The following tests FAILED:
+LOG
+stub lying 1 "$work/logged" "$work/lies"
+stub modest 0 "$work/logged" "$work/fears"
+# A failing CTest test amid passing ones run beside it, and a failing test
+# of Node's runner (TAP): the summary shows the failures' own output, not
+# the passing lines.
+cat >"$work/ctest" <<'LOG'
+      Start 1: quiet_one
+      Start 2: the_broken_one
+1/3 Test #1: quiet_one ........................   Passed    0.10 sec
+      Start 3: quiet_two
+2/3 Test #2: the_broken_one ...................***Failed    0.20 sec
+standard output differs from what is expected:
+-Коридор.
++Корридор.
+3/3 Test #3: quiet_two ........................   Passed    0.10 sec
+
+67% tests passed, 1 tests failed out of 3
+
+The following tests FAILED:
+	  2 - the_broken_one (Failed)
+Errors while running CTest
+LOG
+for i in $(seq 1 200); do echo "a passing line $i"; done >>"$work/ctest"
+cat >"$work/tap" <<'LOG'
+TAP version 13
+# Subtest: fine
+ok 1 - fine
+  ---
+  duration_ms: 1
+  ...
+# Subtest: broken page
+not ok 2 - broken page
+  ---
+  error: |-
+    Expected values to be strictly equal:
+    - 'Камера.'
+  ...
+# Subtest: also fine
+ok 3 - also fine
+  ---
+  duration_ms: 1
+  ...
+1..3
+LOG
+for i in $(seq 1 200); do echo "# a passing line $i"; done >>"$work/tap"
+stub ctested 1 "$work/logged" "$work/ctest"
+stub tapped 1 "$work/logged" "$work/tap"
+suites=$work/logged
+run
+[ "$status" -eq 1 ] || fail "suites that lie and fail: exit status $status, expected 1"
+says '== failed suites: ctested lying tapped' || fail "the summary does not name exactly the suites that exited with a failure"
+grep -qxE -- '== lying: FAILED in [0-9]+ s; .*' "$work/out" || fail "a suite that printed 'passed' but exited 1 is not reported failed"
+says_timed '== modest: passed in TIME s' || fail "a suite that printed 'FAILED' but exited 0 is not reported passed"
+for line in '[ctested] 2/3 Test #2: the_broken_one ...................***Failed    0.20 sec' \
+    '[ctested] +Корридор.' '[ctested] 	  2 - the_broken_one (Failed)' \
+    '[tapped] not ok 2 - broken page' "[tapped]     - 'Камера.'"; do
+    says "$line" || fail "the summary does not show the failing test's own output: $line"
+done
+for line in '[ctested] 1/3 Test #1: quiet_one ........................   Passed    0.10 sec' \
+    '[ctested] a passing line 200' '[tapped] ok 3 - also fine' '[tapped] # a passing line 200'; do
+    ! says "$line" || fail "the summary shows a passing line: $line"
+done
 
 [ ! -f "$work/forbidden" ] || fail "$(cat "$work/forbidden")"
 echo passed

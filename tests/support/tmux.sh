@@ -51,6 +51,35 @@ start_pane() {
 # pane_info FORMAT: one of tmux's formats for the pane, e.g. '#{cursor_y}'.
 pane_info() { tm display-message -p -t "$tmux_target" "$1"; }
 
+# The state of a job, read from the processes rather than from what a shell
+# prints about them (a shell tells of a stop or an end when it chooses).
+# pane_child NAME: the pid of the pane's process's child named NAME (its
+# first 15 characters, as the kernel keeps them), or nothing.
+pane_child() {
+    local shell
+    shell=$(pane_info '#{pane_pid}') || return 1
+    ps -o pid=,comm= --ppid "$shell" | awk -v name="${1:0:15}" '$2 == name { print $1; exit }'
+}
+# process_state PID: the one letter of its state in /proc (R, S, T for
+# stopped, Z for ended but not yet reaped...), nothing once it is gone.
+process_state() {
+    local stat
+    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 0
+    stat=${stat##*) }
+    echo "${stat%% *}"
+}
+is_stopped() { [ "$(process_state "$1")" = T ]; }
+# Gone or ended: a zombie has ended, whoever reaps it.
+has_ended() { local s; s=$(process_state "$1"); [ -z "$s" ] || [ "$s" = Z ]; }
+# The pane's process (its shell) is the terminal's foreground: it has the
+# terminal back after a job stopped or ended.
+shell_has_terminal() {
+    local shell group
+    shell=$(pane_info '#{pane_pid}') || return 1
+    group=$(ps -o tpgid= -p "$shell" | tr -d ' ')
+    [ "$group" = "$shell" ]
+}
+
 # The pane as text, one line per row, trailing blanks cut.
 screen() {
     tm capture-pane -p -t "$tmux_target" "${tmux_capture[@]}" 2>/dev/null | sed 's/[[:space:]]*$//'

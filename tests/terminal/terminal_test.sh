@@ -84,6 +84,25 @@ start_game() {
     press Enter
 }
 
+# The game started last from the pane's shell, by its pid.
+game_pid=""
+find_game() {
+    game_pid=$(pane_child "$(basename "$game")")
+    [ -n "$game_pid" ]
+}
+# Ctrl-Z took: the game's process is stopped and the shell has the terminal.
+game_stopped() {
+    poll "no game runs under the shell" find_game || return 1
+    poll "the game is not stopped (state $(process_state "$game_pid"))" is_stopped "$game_pid" || return 1
+    poll "the shell did not get the terminal back from the stopped game" shell_has_terminal
+}
+# The stopped game was killed: its process ended, and the shell has the
+# terminal.
+game_ended() {
+    poll "the game did not end (state $(process_state "$game_pid"))" has_ended "$game_pid" || return 1
+    poll "the shell did not get the terminal back from the ended game" shell_has_terminal
+}
+
 # `stty -a` run in the pane: the shell's terminal echoes whole lines. bash's
 # line editor switches the modes for itself while it reads a command, so the
 # modes seen from outside only tell at a shell that reads plain lines (dash).
@@ -132,7 +151,7 @@ stop_at_prompt() {
     wait_text "------> осмотри ключ" || return 1
     press Left Left Left Left BSpace
     press C-z
-    wait_text "Stopped" || return 1
+    game_stopped || return 1
     poll "the stopped game left the terminal without echo" line_mode || return 1
     tm resize-window -t "$tmux_target" -x 48
     type_text 'echo "marker-$((6 * 7))"'
@@ -269,7 +288,7 @@ bash_scenario() {
     # one key goes on.
     wait_key "Тебя замечает обходящий коридор охранник." || return 1
     press C-z
-    wait_text "Stopped" || return 1
+    game_stopped || return 1
     type_text 'echo "marker-$((6 * 7))"'
     wait_text 'echo "marker-$((6 * 7))"' || return 1
     press Enter
@@ -290,7 +309,7 @@ bash_scenario() {
     wait_key "Торнвальд бьёт Охранника ногой" || return 1
     press C-z
     poll "Ctrl-Z did not leave the game's screen" alternate_screen_is 0 || return 1
-    wait_text "Stopped" || return 1
+    game_stopped || return 1
     type_text "bg"
     press Enter
     wait_text "[1]+ ./$(basename "$game") &" || return 1
@@ -317,7 +336,7 @@ dash_scenario() {
     start_game
     wait_key "Здесь ты гнил последние три недели." || return 1
     press C-z
-    wait_text "Stopped" || return 1
+    game_stopped || return 1
     poll "the stopped game left the terminal without echo" line_mode || return 1
     type_text 'echo "marker-$((6 * 7))"'
     wait_text 'echo "marker-$((6 * 7))"' || return 1
@@ -383,7 +402,7 @@ fight_scenario() {
     wait_text "Чем хочешь вооружиться?" || return 1
     poll "no number read" reads_line || return 1
     press C-z
-    wait_text "Stopped" || return 1
+    game_stopped || return 1
     type_text "bg"
     press Enter
     sleep 0.5
@@ -402,11 +421,11 @@ fight_scenario() {
     at_menu "Охранник: 15 ЕЗ" || return 1
     # The game stopped at the letter, killed.
     press C-z
+    game_stopped || return 1
     poll "the game did not stop at the letter" line_mode || return 1
     type_text "clear; kill -TERM %1; kill -CONT %1"
     press Enter
-    press Enter
-    wait_text "Terminated" || return 1
+    game_ended || return 1
     poll "the killed game left the terminal without echo" line_mode || return 1
     type_text 'clear; jobs; echo "jobs-done"'
     press Enter
@@ -464,11 +483,10 @@ shell_screen_scenario() {
     start_game
     wait_key "Здесь ты гнил последние три недели." || return 1
     press C-z
-    wait_text "Stopped" || return 1
+    game_stopped || return 1
     type_text "kill %1"
     press Enter
-    press Enter
-    wait_text "Terminated" || return 1
+    game_ended || return 1
     type_text 'clear; jobs; echo "jobs-done"'
     press Enter
     wait_text "jobs-done" || return 1

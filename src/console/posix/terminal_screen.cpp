@@ -145,7 +145,11 @@ std::string TerminalScreen::lastScreen() const
     long rows = 0;
     long columns = 0;
     windowSize(rows, columns);
-    std::string text(lastScreenful(kept_.text(), rows > 1 ? rows - 1 : rows, columns));
+    // A screen that ends with a line end has the prompt's row already: the
+    // empty one after it.
+    const std::string_view kept = kept_.text();
+    const bool ended = !kept.empty() && kept.back() == '\n';
+    std::string text(lastScreenful(kept, ended || rows <= 1 ? rows : rows - 1, columns));
     if (!text.empty() && text.back() != '\n') {
         text += '\n';
     }

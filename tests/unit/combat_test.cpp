@@ -346,6 +346,51 @@ TEST_F(Fight, MenuCountsMedkitsAndUsesTheFirst)
     EXPECT_NE(output().find("г) Использовать аптечку (1).\n"), std::string::npos);
 }
 
+// Only a medkit counts in the menu and is used by "г": the key and an item
+// of another kind have use routines too, and the menu offers neither.
+TEST_F(Fight, OnlyAMedkitCountsInTheMenu)
+{
+    const struct {
+        const char* name;
+        bool withMedkit;
+        std::string menuEnd;
+        std::string answer;
+    } cases[] = {
+        {"a medkit after the key and a stone", true, "г) Использовать аптечку (1).\n",
+         kClear + std::string("Ты восстановил 10 единиц здоровья.\n")},
+        {"the key and a stone alone", false, "", "У тебя нет аптечек.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rebuild();
+        removeOccupant(world->startingCell);
+        Item* key = world->cellKey;
+        ASSERT_NE(key->use, nullptr);
+        Item* stone = world->adopt(std::make_unique<Item>(u"камень", u"камен", u"Камень.", u"", ItemKind::other));
+        stone->use = [](World&, Item& used) { used.name = u"used"; };
+        key->slotIndex = 1;
+        stone->slotIndex = 2;
+        world->player->items[0] = key;
+        world->player->items[1] = stone;
+        Item* medkit = nullptr;
+        if (c.withMedkit) {
+            medkit = world->adopt(makeMedkit());
+            medkit->slotIndex = 3;
+            world->player->items[2] = medkit;
+        }
+        world->player->health = 50;
+        ASSERT_EQ(fightIn(world->lowerCorridor3, "г\n"), FightOutcome::inputEnded);
+        const std::string menu = "Торнвальд: 50 ЕЗ\t\tОхранник: 15 ЕЗ\n" + fistsMenu + c.menuEnd;
+        EXPECT_NE(output().find(menu + c.answer), std::string::npos) << output();
+        EXPECT_EQ(world->player->items[0], key);
+        EXPECT_EQ(world->player->items[1], stone);
+        EXPECT_EQ(stone->name, u"камень");
+        EXPECT_FALSE(key->retired);
+        EXPECT_EQ(world->player->items[2], nullptr);
+        EXPECT_EQ(world->player->health, c.withMedkit ? 60 : 50);
+    }
+}
+
 // A weapon the game does not have is one row: put into the player's hand it
 // gets its own menu line and its own words in the attack. Against the
 // patrol guard the first draw, 41, hits at a skill spread of 6 and misses

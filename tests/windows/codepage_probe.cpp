@@ -2,14 +2,17 @@
 // and window title before and after it, every title the window had while the
 // game ran, and the game's exit status, so that a test can see that the game
 // titled the window and gave the code pages and the title back, however it
-// ended. The probe titles the window itself first, so that a title given
+// ended. While the game runs, it writes down the code pages as the window is
+// first seen titled by the game ("titled": the game switches the code pages
+// before it titles the window), and whenever a file REPORT.ask appears,
+// which it then removes ("asked": a test asks while the game waits). The probe titles the window itself first, so that a title given
 // back is told from one never changed. Control events (Ctrl-C, Ctrl-Break)
 // are meant for the game; the probe lives through them to report. The
 // report goes to a file: the game clears the screen. The game gets the
 // probe's standard streams, so that it can be started with one of them
 // redirected to a file and the console still its window.
 //
-//   tyurma_codepage_probe REPORT GAME.exe
+//   tyurma_codepage_probe REPORT GAME.exe [ARGUMENT...]
 
 #include <cstdio>
 #include <string>
@@ -53,7 +56,7 @@ void reportTitle(const char* when, const std::string& title)
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s REPORT GAME.exe\n", argv[0]);
+        std::fprintf(stderr, "usage: %s REPORT GAME.exe [ARGUMENT...]\n", argv[0]);
         return 2;
     }
     reportFile = std::fopen(argv[1], "w");
@@ -67,7 +70,12 @@ int main(int argc, char** argv)
     report("before");
     reportTitle("before", consoleTitle());
 
+    const std::string ask = std::string(argv[1]) + ".ask";
+    // The arguments hold no blank or quote here.
     std::string commandLine = std::string("\"") + game + "\"";
+    for (int i = 3; i < argc; ++i) {
+        commandLine += std::string(" ") + argv[i];
+    }
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     // A console child finds the console by itself; a stream redirected to a
@@ -98,8 +106,17 @@ int main(int argc, char** argv)
     }
     // Every title the window shows while the game runs, once each.
     std::vector<std::string> seen;
+    bool titled = false;
     while (WaitForSingleObject(process.hProcess, 20) == WAIT_TIMEOUT) {
         const std::string now = consoleTitle();
+        if (!titled && now == "\xd0\xa2\xd1\x8e\xd1\x80\xd1\x8c\xd0\xbc\xd0\xb0") {  // "Тюрьма"
+            titled = true;
+            report("titled");
+        }
+        if (GetFileAttributesA(ask.c_str()) != INVALID_FILE_ATTRIBUTES) {
+            report("asked");
+            DeleteFileA(ask.c_str());
+        }
         bool known = false;
         for (const std::string& title : seen) {
             known = known || title == now;

@@ -2,7 +2,8 @@
 # Plays the Windows build in a real console: Wine's console in a tmux pane,
 # whose code page is 437 when the game starts. The game runs under
 # tyurma_codepage_probe, which writes down the console's code pages before
-# and after the game and the game's exit status.
+# and after the game, as the game first titles the window and whenever the
+# test asks while the game waits, and the game's exit status.
 #
 #   console_test.sh SCENARIO WORK CASES EMULATOR PROBE.exe GAME.exe
 #
@@ -21,8 +22,13 @@
 #   stdout_file  the opening fight typed at the console, with standard
 #                output redirected to a file: the key waits wait for a key,
 #                and the game is driven by what the file shows
+#   help         --help: the text the game writes last, just before it ends,
+#                reaches the console before its code pages are given back
 # In every scenario the window is titled "Тюрьма" while the game runs and
-# gets its own title back, and the code pages are given back.
+# gets its own title back, and the code pages are given back. While the
+# game runs, the code pages are 866 for each side that is the console:
+# both, or the output alone when the input is a file, or the input alone
+# when the output is.
 set -uo pipefail
 # tmux passes on, and the checks below compare, UTF-8 text only under a
 # UTF-8 locale, whatever the caller's is.
@@ -215,12 +221,45 @@ expect_end() {
     # The window is titled with the game's name while it runs, and gets its
     # own title back.
     grep -qx 'title before: tyurma probe' "$report" || fail "the probe could not title the window"
-    grep -qx 'title during: Тюрьма' "$report" || fail "the window was not titled Тюрьма while the game ran"
+    # A run that only answers an option may end between two looks.
+    if [ "$scenario" != help ]; then
+        grep -qx 'title during: Тюрьма' "$report" || fail "the window was not titled Тюрьма while the game ran"
+    fi
     grep -qx 'title after: tyurma probe' "$report" || fail "the window's title was not given back"
     if [ -n "$expected_status" ]; then
         grep -qx "game status: $expected_status" "$report" || fail "exit status: expected $expected_status"
     fi
+    # The code pages as the game first titled the window, having switched
+    # them: 866 for each side that is the console.
+    if [ "$scenario" != help ]; then
+        grep -qxE "titled: $(running_pages)" "$report" ||
+            fail "the code pages while the game runs are not $(running_pages)"
+    fi
 }
+
+# The code pages while the game runs, as a pattern: 866 where the game talks
+# to the console, whatever they are on a side redirected to a file.
+running_pages() {
+    case $scenario in
+    stdin_file) echo 'input [0-9]+, output 866' ;;
+    stdout_file) echo 'input 866, output [0-9]+' ;;
+    *) echo 'input 866, output 866' ;;
+    esac
+}
+
+# Asks the probe for the console's code pages now, while the game waits,
+# and checks them against running_pages.
+asked=0
+check_pages_now() {
+    asked=$((asked + 1))
+    touch "$report.ask"
+    poll "the probe did not tell the code pages at $1" asked_times "$asked"
+    local answer
+    answer=$(sed 's/\r$//' "$report" | grep '^asked: ' | sed -n "${asked}p")
+    grep -qxE "asked: $(running_pages)" <<<"$answer" ||
+        fail "the code pages at $1: ${answer#asked: }, expected $(running_pages)"
+}
+asked_times() { [ "$(grep -c '^asked: ' "$report" 2>/dev/null)" -ge "$1" ]; }
 
 # The text of the first scene, up to its key wait, as the console lays it
 # out: tab stops every eight columns, no clearing sequence.
@@ -273,7 +312,7 @@ await_growth() {
 output_larger_than() { [ "$(stat -c %s "$work/$scenario.stdout")" -gt "$1" ]; }
 
 case $scenario in
-stdin_file | stdout_file) ;;
+stdin_file | stdout_file | help) ;;
 *) start ;;
 esac
 case $scenario in
@@ -286,6 +325,7 @@ play)
         fail "the first scene is not shown as written"
     fi
     save_screen "first scene"
+    check_pages_now "the first key wait"
     press_key
     [ "$(wait_state)" = menu ] || fail "one key press does not end the key wait"
     top=$(screen | sed -n 1p)
@@ -305,6 +345,7 @@ play)
     mapfile -t answers < <(lines_of "$cases/patrol.in" | sed '1,/^иди на север$/d')
     play prompt
     [ "$(state)" = prompt ] || fail "the corridor fight did not end at the prompt"
+    check_pages_now "the prompt after two fights"
     type_line 'выход'
     expect_end 0
     ;;
@@ -346,6 +387,20 @@ stdin_file)
     on_screen -qx 'Здесь лежит труп: Зомби-сокамерник' || fail "the opening fight was not won as scripted"
     on_screen -qx "$prompt" || fail "the game did not end at the prompt"
     ;;
+help)
+    # The help is all the game writes, in one piece at its end: shown in
+    # the letters written, it went out before the code pages came back.
+    start --help
+    expect_end 0
+    save_screen "the help"
+    help=$(dirname "$cases")/../package/help.out
+    [ -f "$help" ] || fail "no expected help text at $help"
+    while IFS= read -r line; do
+        [ -n "$line" ] || continue
+        on_screen -qxF -- "$(expand -t 8 <<<"$line" | sed 's/[[:space:]]*$//')" ||
+            fail "the console does not show the help's line: $line"
+    done <"$help"
+    ;;
 stdout_file)
     start ">'$work/$scenario.stdout'"
     # The answers of the opening fight, then the exit word at the prompt.
@@ -359,6 +414,7 @@ stdout_file)
         timeout) fail "the game neither waits nor ends (its output ends: $(written | tail -n 3))" ;;
         pause)
             pauses=$((pauses + 1))
+            [ "$pauses" -ne 2 ] || check_pages_now "a key wait"
             press x
             ;;
         prompt | menu)

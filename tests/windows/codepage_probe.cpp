@@ -5,14 +5,20 @@
 // ended. While the game runs, it writes down the code pages as the window is
 // first seen titled by the game ("titled": the game switches the code pages
 // before it titles the window), and whenever a file REPORT.ask appears,
-// which it then removes ("asked": a test asks while the game waits). The probe titles the window itself first, so that a title given
+// which it then removes ("asked": a test asks while the game waits).
+// With --hold-output FILE, the game's standard output is a pipe of a few
+// hundred bytes that the probe leaves full as its first bytes arrive, and
+// copies to FILE afterwards: it writes down the code pages while the game is
+// held in that write ("held"), which for a game that writes only at its end
+// (--help) tells whether its last output went out before it gave the code
+// pages back. The probe titles the window itself first, so that a title given
 // back is told from one never changed. Control events (Ctrl-C, Ctrl-Break)
 // are meant for the game; the probe lives through them to report. The
 // report goes to a file: the game clears the screen. The game gets the
 // probe's standard streams, so that it can be started with one of them
 // redirected to a file and the console still its window.
 //
-//   tyurma_codepage_probe REPORT GAME.exe [ARGUMENT...]
+//   tyurma_codepage_probe [--hold-output FILE] REPORT GAME.exe [ARGUMENT...]
 
 #include <cstdio>
 #include <string>
@@ -55,8 +61,14 @@ void reportTitle(const char* when, const std::string& title)
 
 int main(int argc, char** argv)
 {
+    const char* heldCopy = nullptr;
+    if (argc > 2 && std::string(argv[1]) == "--hold-output") {
+        heldCopy = argv[2];
+        argv += 2;
+        argc -= 2;
+    }
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s REPORT GAME.exe [ARGUMENT...]\n", argv[0]);
+        std::fprintf(stderr, "usage: tyurma_codepage_probe [--hold-output FILE] REPORT GAME.exe [ARGUMENT...]\n");
         return 2;
     }
     reportFile = std::fopen(argv[1], "w");
@@ -98,16 +110,62 @@ int main(int argc, char** argv)
             SetHandleInformation(handle, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
         }
     }
+    HANDLE heldRead = nullptr;
+    if (heldCopy != nullptr) {
+        SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+        HANDLE heldWrite = nullptr;
+        if (!CreatePipe(&heldRead, &heldWrite, &inheritable, 256)) {
+            std::fprintf(stderr, "cannot make a pipe: error %lu\n", GetLastError());
+            return 2;
+        }
+        SetHandleInformation(heldRead, HANDLE_FLAG_INHERIT, 0);
+        inherit = TRUE;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+        startup.hStdOutput = heldWrite;
+        startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+        for (const HANDLE handle : {startup.hStdInput, startup.hStdError}) {
+            SetHandleInformation(handle, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
+        }
+    }
     PROCESS_INFORMATION process{};
     if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, inherit, 0, nullptr, nullptr, &startup,
                         &process)) {
         std::fprintf(stderr, "cannot start %s: error %lu\n", game, GetLastError());
         return 2;
     }
+    if (heldRead != nullptr) {
+        // Only the game holds the pipe's writing end now.
+        CloseHandle(startup.hStdOutput);
+    }
+    std::FILE* copy = heldCopy != nullptr ? std::fopen(heldCopy, "wb") : nullptr;
+    bool held = false;
+    // Copies what the pipe holds; false once the game's end is closed.
+    auto drain = [&]() {
+        char bytes[4096];
+        DWORD got = 0;
+        DWORD available = 0;
+        while (PeekNamedPipe(heldRead, nullptr, 0, nullptr, &available, nullptr) && available > 0) {
+            if (!ReadFile(heldRead, bytes, sizeof bytes, &got, nullptr) || got == 0) {
+                return;
+            }
+            std::fwrite(bytes, 1, got, copy);
+        }
+    };
     // Every title the window shows while the game runs, once each.
     std::vector<std::string> seen;
     bool titled = false;
     while (WaitForSingleObject(process.hProcess, 20) == WAIT_TIMEOUT) {
+        if (heldRead != nullptr) {
+            DWORD available = 0;
+            if (!held && PeekNamedPipe(heldRead, nullptr, 0, nullptr, &available, nullptr) && available > 0) {
+                held = true;
+                report("held");
+            }
+            if (held) {
+                drain();
+            }
+        }
         const std::string now = consoleTitle();
         if (!titled && now == "\xd0\xa2\xd1\x8e\xd1\x80\xd1\x8c\xd0\xbc\xd0\xb0") {  // "Тюрьма"
             titled = true;
@@ -125,6 +183,13 @@ int main(int argc, char** argv)
             seen.push_back(now);
             reportTitle("during", now);
         }
+    }
+    if (heldRead != nullptr) {
+        drain();
+        if (!held) {
+            std::fprintf(reportFile, "held: nothing came through the pipe while the game ran\n");
+        }
+        std::fclose(copy);
     }
     DWORD status = 0;
     GetExitCodeProcess(process.hProcess, &status);

@@ -22,8 +22,11 @@
 #   stdout_file  the opening fight typed at the console, with standard
 #                output redirected to a file: the key waits wait for a key,
 #                and the game is driven by what the file shows
-#   help         --help: the text the game writes last, just before it ends,
-#                reaches the console before its code pages are given back
+#   help         --help: the help shows on the console as written
+#   help_held    --help with standard output a pipe that the probe holds
+#                full: the game's last output goes out while the console's
+#                input code page is still the game's, before it is given
+#                back
 # In every scenario the window is titled "Тюрьма" while the game runs and
 # gets its own title back, and the code pages are given back. While the
 # game runs, the code pages are 866 for each side that is the console:
@@ -170,6 +173,17 @@ start() {
         || fail "tmux does not start"
 }
 
+# start_held FILE [ARGUMENT...]: the game under the probe with its standard
+# output held in a pipe, copied to FILE.
+start_held() {
+    local copy=$1
+    shift
+    local command="'$emulator' '$probe' --hold-output 'Z:$copy' 'Z:$report' '$game' $*"
+    start_pane "$work/$scenario.tmux" 100 50 \
+        "cd '$work' && env LANG=C.UTF-8 LC_ALL=C.UTF-8 $command; echo; echo \"GAME OVER \$?\"; sleep 600" \
+        || fail "tmux does not start"
+}
+
 # Answers every question of the game with the next line of the files,
 # presses one key at every key wait, and stops at the first state named in
 # $stop (or when the lines have run out and the game waits again).
@@ -222,7 +236,7 @@ expect_end() {
     # own title back.
     grep -qx 'title before: tyurma probe' "$report" || fail "the probe could not title the window"
     # A run that only answers an option may end between two looks.
-    if [ "$scenario" != help ]; then
+    if [ "$scenario" != help ] && [ "$scenario" != help_held ]; then
         grep -qx 'title during: Тюрьма' "$report" || fail "the window was not titled Тюрьма while the game ran"
     fi
     grep -qx 'title after: tyurma probe' "$report" || fail "the window's title was not given back"
@@ -231,7 +245,7 @@ expect_end() {
     fi
     # The code pages as the game first titled the window, having switched
     # them: 866 for each side that is the console.
-    if [ "$scenario" != help ]; then
+    if [ "$scenario" != help ] && [ "$scenario" != help_held ]; then
         grep -qxE "titled: $(running_pages)" "$report" ||
             fail "the code pages while the game runs are not $(running_pages)"
     fi
@@ -312,7 +326,7 @@ await_growth() {
 output_larger_than() { [ "$(stat -c %s "$work/$scenario.stdout")" -gt "$1" ]; }
 
 case $scenario in
-stdin_file | stdout_file | help) ;;
+stdin_file | stdout_file | help | help_held) ;;
 *) start ;;
 esac
 case $scenario in
@@ -388,8 +402,6 @@ stdin_file)
     on_screen -qx "$prompt" || fail "the game did not end at the prompt"
     ;;
 help)
-    # The help is all the game writes, in one piece at its end: shown in
-    # the letters written, it went out before the code pages came back.
     start --help
     expect_end 0
     save_screen "the help"
@@ -400,6 +412,17 @@ help)
         on_screen -qxF -- "$(expand -t 8 <<<"$line" | sed 's/[[:space:]]*$//')" ||
             fail "the console does not show the help's line: $line"
     done <"$help"
+    ;;
+help_held)
+    # The help is all the game writes, in one piece as it ends; the probe
+    # looks at the code pages while that write is held.
+    start_held "$work/$scenario.stdout" --help
+    expect_end 0
+    grep -qx 'held: input 866, output 437' "$report" ||
+        fail "the game's last output did not go out before the code pages came back"
+    written_help=$(iconv -f CP866 -t UTF-8 "$work/$scenario.stdout" | sed 's/\r$//')
+    [ "$written_help" = "$(cat "$(dirname "$cases")/../package/help.out")" ] ||
+        fail "the held output is not the help"
     ;;
 stdout_file)
     start ">'$work/$scenario.stdout'"

@@ -2,7 +2,10 @@
 # The reader of the list of scripted games (cases.cmake, through
 # list_cases.cmake): a well-formed list is read into its games, tags and
 # all; each kind of malformed list is refused, naming the line and what is
-# wrong with it, and nothing is written.
+# wrong with it, and nothing is written. Recording them (record_cases.cmake,
+# the re-record script's) writes each game's expected output from what the
+# game wrote, with its arguments, also where there was none, and nothing
+# when a game fails.
 #
 #   cases_list_test.sh CMAKE
 set -uo pipefail
@@ -107,6 +110,47 @@ if read_list 'one Fine.\ntwo Fine.\nnew New.\n' -DRECORDING=ON; then
     failed=1
 elif ! grep -qF "stray.out belongs to no game" <<<"$(tr -s ' \n' '  ' <"$work/messages")"; then
     echo "FAIL: a file of no game was not named, but:" >&2
+    cat "$work/messages" >&2
+    failed=1
+fi
+
+rm -f "$work/cases/stray.out"
+
+# Recording (record_cases.cmake, for the re-record script) with a stand-in
+# game that writes its arguments and what it read: each game's expected
+# output is written anew, one not yet recorded too; a game that fails
+# leaves every expected output as it was.
+printf '#!/usr/bin/env bash\necho "args: $*"\ncat\n' >"$work/stand-in"
+chmod +x "$work/stand-in"
+printf 'one First.\ntwo Second.  args=--plain,-x\nnew New.\n' >"$work/cases.txt"
+record() {
+    "$cmake" -DGAME="$work/stand-in" -DWORK="$work/recorded" -DLIST="$work/cases.txt" "$@" \
+        -P "$here/record_cases.cmake" >"$work/messages" 2>&1
+}
+if ! record; then
+    echo "FAIL: recording was refused:" >&2
+    cat "$work/messages" >&2
+    failed=1
+else
+    for game in one two new; do
+        args=""
+        [ "$game" != two ] || args="--plain -x"
+        if [ "$(cat "$work/cases/$game.out")" != "$(printf 'args: %s\n%s' "$args" "$(cat "$work/cases/$game.in")")" ]; then
+            echo "FAIL: $game was recorded as: $(cat "$work/cases/$game.out")" >&2
+            failed=1
+        fi
+    done
+fi
+cp "$work/cases/one.out" "$work/one.kept"
+printf 'Другое.\n' >"$work/cases/two.out"
+# Now the stand-in fails for the game two only.
+printf '#!/usr/bin/env bash\necho "args: $*"\ncat\n[ "$*" != "--plain -x" ] || exit 3\n' >"$work/stand-in"
+if record; then
+    echo "FAIL: a game that ended with status 3 was recorded" >&2
+    failed=1
+elif ! grep -q "two: the game ended with '3'" "$work/messages" || [ "$(cat "$work/cases/two.out")" != "Другое." ] ||
+    ! cmp -s "$work/one.kept" "$work/cases/one.out"; then
+    echo "FAIL: a failed game was not named, or expected outputs were written:" >&2
     cat "$work/messages" >&2
     failed=1
 fi

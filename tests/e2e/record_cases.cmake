@@ -4,7 +4,7 @@
 # and wrote nothing to standard error is any expected output written. A
 # game whose expected output does not exist yet is played too.
 #
-#   cmake -DGAME=... -DWORK=... [-DCASE=name] -P record_cases.cmake
+#   cmake -DGAME=... -DWORK=... [-DCASE=name] [-DLIST=cases.txt] -P record_cases.cmake
 
 cmake_minimum_required(VERSION 3.20)
 foreach(var GAME WORK)
@@ -14,6 +14,9 @@ foreach(var GAME WORK)
 endforeach()
 get_filename_component(GAME "${GAME}" ABSOLUTE)
 get_filename_component(WORK "${WORK}" ABSOLUTE)
+if(DEFINED LIST)
+  get_filename_component(game_cases_list "${LIST}" ABSOLUTE)
+endif()
 set(game_cases_recording ON)
 include("${CMAKE_CURRENT_LIST_DIR}/cases.cmake")
 

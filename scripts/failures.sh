@@ -12,8 +12,8 @@
 #     --output-on-failure prints under it, and CTest's list of failed tests;
 #   - each "not ok" block of a TAP stream (Node's test runner), to its end;
 #   - each "FAIL" report of a shell test, with the lines under it;
-#   - each "CMake Error", and each compiler or linker "error:", with the
-#     lines under it.
+#   - each "CMake Error", each compiler or linker "error:" and each
+#     sanitizer's "==PID==ERROR", with the lines under it.
 # A log with none of them (a suite that died before its tests) is shown by
 # its last lines.
 set -euo pipefail
@@ -47,8 +47,8 @@ found=$(awk '
                 mode = "list"; print ""; shown++
             } else if (b ~ /^ *not ok [0-9]+ /) {
                 mode = "tap"; tap_indent = indent(line); print ""; shown++
-            } else if (b ~ /^FAIL/ || b ~ /^CMake Error/ || b ~ /(^|: )(fatal )?error: /) {
-                mode = "after"; left = 40; print ""; shown++
+            } else if (b ~ /^FAIL/ || b ~ /^CMake Error/ || b ~ /(^|: )(fatal )?error: / || b ~ /^==[0-9]+==ERROR/) {
+                mode = "after"; left = 60; print ""; shown++
             }
         }
         if (mode != "") { print line; if (mode == "tap" && b ~ /^ *\.\.\.$/ && indent(line) == tap_indent + 2) mode = "" }

@@ -142,10 +142,12 @@ async function writeCopy(stamp, files) {
 self.addEventListener('install', (event) => {
   event.waitUntil((async () => {
     // Where the browser can, it asks the server for the page at once, while
-    // the worker starts, and takes whichever answer comes first.
-    if (event.addRoutes) {
+    // the worker starts, and takes whichever answer comes first; not where
+    // the page asks for the kept copy, which the server's answer must not
+    // win against.
+    if (event.addRoutes && typeof URLPattern === 'function') {
       await event.addRoutes([{
-        condition: { requestMode: 'navigate' },
+        condition: { requestMode: 'navigate', urlPattern: new URLPattern({ search: '' }) },
         source: 'race-network-and-fetch-handler',
       }]).catch(() => {});
     }
@@ -163,16 +165,15 @@ function timeout(ms) {
   return new Promise((resolve) => setTimeout(resolve, ms, null));
 }
 
-// The server's answer as it comes; once nothing came for PATIENCE_MS, it
-// is cut off and stalled() is called.
+// The server's answer as it comes; once nothing came for PATIENCE_MS,
+// stalled() is called, and then the answer is cut off.
 function watched(response, abort, stalled) {
   if (!response.body) return response;
   let timer = 0;
   const arm = () => {
     clearTimeout(timer);
     timer = setTimeout(() => {
-      abort.abort();
-      stalled();
+      stalled().finally(() => abort.abort());
     }, PATIENCE_MS);
   };
   arm();
@@ -199,17 +200,23 @@ async function ask(request, copy) {
   return { response, abort };
 }
 
-// The pages this worker sent to their kept copy already.
-const sentToCopy = new Set();
-async function sendToCopy(clientId) {
-  if (!clientId || sentToCopy.has(clientId)) return;
-  sentToCopy.add(clientId);
+// The pages this worker is sending to their kept copy, by client: each
+// stalled file of one waits for the same going.
+const sentToCopy = new Map();
+function sendToCopy(clientId) {
+  if (!clientId) return Promise.resolve();
+  if (!sentToCopy.has(clientId)) sentToCopy.set(clientId, goToCopy(clientId));
+  return sentToCopy.get(clientId);
+}
+
+async function goToCopy(clientId) {
   const client = await self.clients.get(clientId);
   if (!client || !('navigate' in client)) return;
   const url = new URL(client.url);
   if (url.searchParams.has(KEPT)) return;
   url.search = `?${KEPT}`;
-  await client.navigate(url.href).catch(() => {});
+  // Settles once the page has gone, or could not go.
+  await Promise.race([client.navigate(url.href).catch(() => {}), timeout(PATIENCE_MS)]);
 }
 
 // The page itself: the server's answer if it comes in time, else the kept
@@ -267,7 +274,9 @@ async function openFile(event, url, file) {
     return answer || response || Response.error();
   }
   // A file of another build: where the server does not give it in time and
-  // a copy is kept, the page goes on from the copy.
+  // a copy is kept, the page goes on from the copy. The file is not
+  // answered before the page has gone, so that the load of the other build
+  // cannot go on without it, as a page goes on without its style sheet.
   const stalled = () => {
     const going = sendToCopy(event.clientId);
     try {
@@ -275,10 +284,11 @@ async function openFile(event, url, file) {
     } catch (over) {
       // The answer is under way already, which keeps the worker running.
     }
+    return going;
   };
   const { response, abort } = await ask(event.request, copy);
   if (response === null) {
-    if (copy) stalled();
+    if (copy) await stalled();
     return Response.error();
   }
   if (response.ok && build && build === taken.stamp) {

@@ -39,10 +39,12 @@ const tools = {
 
 // A plain static file server, as any host of the published folder would be.
 // Closing it takes the network away: the open connections end too. A path
-// put in `stalled` is taken and never answered. A delay holds every answer
-// back, as the way to a distant host would. `asked` lists the paths asked for.
+// put in `stalled` is taken and never answered; once a path put in `cut` is
+// answered, the network goes. A delay holds every answer back, as the way to
+// a distant host would. `asked` lists the paths asked for.
 export async function serve(dir = pageDir, port = 0, { delayMs = 0 } = {}) {
   const stalled = new Set();
+  const cut = new Set();
   const asked = [];
   const server = createServer((req, res) => {
     asked.push(new URL(req.url, 'http://x').pathname);
@@ -62,18 +64,22 @@ export async function serve(dir = pageDir, port = 0, { delayMs = 0 } = {}) {
       return;
     }
     res.writeHead(200, { 'Content-Type': types[extname(file)] ?? 'application/octet-stream' });
-    res.end(readFileSync(file));
+    res.end(readFileSync(file), () => {
+      if (cut.has(path)) close();
+    });
   }
+  const close = () => new Promise((ok) => {
+    server.close(ok);
+    server.closeAllConnections();
+  });
   await new Promise((ok) => server.listen(port, '127.0.0.1', ok));
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
     port: server.address().port,
     stalled,
+    cut,
     asked,
-    close: () => new Promise((ok) => {
-      server.close(ok);
-      server.closeAllConnections();
-    }),
+    close,
   };
 }
 

@@ -9,10 +9,11 @@ import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:f
 import { createServer as createTcpServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { after, before, describe, test } from 'node:test';
+import { describe } from 'node:test';
 
 import {
   caseFile, engine, lastScreen, launch, pageDir, root, serve, state, untilFirstKeyWait, viewText,
+  after, before, test,
 } from './support.mjs';
 
 let browser;

@@ -6,12 +6,13 @@
 import assert from 'node:assert/strict';
 import { existsSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, describe, test } from 'node:test';
+import { describe } from 'node:test';
 
 import {
   CLEAR, KEY_NOTICE, PROMPT, act, artifactDir, downloadDir, pageDir, asSeen, burst, caseFile, engine, gameCases,
   inputLines, inputWithoutKey, lastScreen, launch, openGame, paste, play, pressKey, pressableModifiers,
   record, screenshotInk, serve, state, textBoxes, typeLine, typeText, untilFirstKeyWait, viewText,
+  after, before, test,
 } from './support.mjs';
 
 let server;

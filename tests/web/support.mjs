@@ -9,6 +9,30 @@ import { tmpdir } from 'node:os';
 import { dirname, extname, join, normalize, resolve, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
+import { after as nodeAfter, before as nodeBefore, test as nodeTest } from 'node:test';
+
+// A hang guard for every test and hook of the page's suites: one that runs
+// past this fails with its name, and the tests after it go on. Wide enough
+// for a loaded machine; the suite's runner sets it.
+export const TEST_TIMEOUT_MS = Number(process.env.TYURMA_TEST_TIMEOUT_MS ?? 240000);
+
+// node:test's test(), with the hang guard unless the test sets a limit of
+// its own.
+export function test(name, options, fn) {
+  if (typeof options === 'function') {
+    fn = options;
+    options = {};
+  }
+  return nodeTest(name, { timeout: TEST_TIMEOUT_MS, ...options }, fn);
+}
+
+export function before(fn) {
+  return nodeBefore(fn, { timeout: TEST_TIMEOUT_MS });
+}
+
+export function after(fn) {
+  return nodeAfter(fn, { timeout: TEST_TIMEOUT_MS });
+}
 
 const here = dirname(fileURLToPath(import.meta.url));
 export const root = resolve(here, '../..');

@@ -291,7 +291,10 @@ async function openFile(event, url, file) {
     if (copy) await stalled();
     return Response.error();
   }
-  if (response.ok && build && build === taken.stamp) {
+  // The files of a build not kept yet, in whatever order they come: the
+  // browser may ask for them before the worker has seen their page.
+  if (response.ok && build && /^[0-9a-f]{64}$/.test(build)) {
+    if (taken.stamp !== build) taken = { stamp: build, files: new Map() };
     taken.files.set(file, response.clone());
     if (LOAD_FILES.every((f) => taken.files.has(f))) {
       const { stamp, files } = taken;

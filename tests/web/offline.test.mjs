@@ -124,14 +124,17 @@ async function stall(port) {
 }
 
 // Reloads the page without waiting for its load (which a stalled file may
-// hold up for ever, or a new address replace), and waits until the game
-// waits for the player, or has given up; gives the state and the time.
+// hold up for ever, or a new address replace), and waits until the game of
+// the new document waits for the player, or has given up; gives the state
+// and the time.
 async function reloadUntilGame(page, limitMs = 15000) {
+  // The document shown until then is marked, so that only a new one counts.
+  await page.evaluate(() => { window.tyurmaLeft = true; });
   const start = Date.now();
   page.reload({ timeout: limitMs }).catch(() => {});
   await settle(100);
   for (;;) {
-    const now = await page.evaluate(() => document.body?.dataset.state).catch(() => null);
+    const now = await page.evaluate(() => (window.tyurmaLeft ? 'left' : document.body?.dataset.state)).catch(() => null);
     if (['line', 'key', 'ended', 'failed'].includes(now)) return { state: now, took: Date.now() - start };
     if (Date.now() - start > limitMs) return { state: now, took: Date.now() - start };
     await settle(100);
@@ -319,6 +322,24 @@ describe('offline and stalled', () => {
     const { state: now } = await reloadUntilGame(page, 20000);
     assert.equal(now, 'key');
     assert.deepEqual(await versionOf(page, second), [false, false, false], 'every file of the kept copy is of the old version');
+  });
+
+  test('files that are not those of their stamp are never kept', async (t) => {
+    const dir = copyOfPage(t);
+    const { own, page } = await visitOnce(t, dir);
+    const second = publishSecondVersion(dir);
+    // The host changed the game's script after the build: the page's stamp
+    // no longer tells its files.
+    writeFileSync(join(dir, 'tyurma.js'), readFileSync(join(dir, 'tyurma.js'), 'utf8') + '\nwindow.tyurmaModule = 3;\n');
+    await page.reload();
+    assert.equal(await state(page), 'key');
+    await settle(1000);
+    const port = own.port;
+    await own.close();
+    t.after(await stall(port));
+    const { state: now } = await reloadUntilGame(page, 20000);
+    assert.equal(now, 'key');
+    assert.deepEqual(await versionOf(page, second), [false, false, false], 'the kept copy is the build before');
   });
 
   test('a kept copy whose files are not all written is never played', async (t) => {

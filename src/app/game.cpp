@@ -19,8 +19,7 @@ void buildWorld(World& world)
     buildCast(world);
     buildRooms(world);
     buildItems(world);
-    bindKeyRoutine(world);
-    createPlayer(world, world.startingCell);
+    createPlayer(world);
 }
 
 GameEnd runCommandLoop(World& world)

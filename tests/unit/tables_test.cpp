@@ -48,12 +48,12 @@ TEST(TableValues, TheCastTheWeaponsTheItemsAndTheWordsAreTheGames)
         EXPECT_EQ(creature.health, c.health);
         EXPECT_EQ(creature.skill, c.skill);
         EXPECT_EQ(creature.marksmanship, c.marksmanship);
-        // The weapon in hand lies in the slot of its kind as well.
+        // The weapon in hand lies in its slot as well.
         const Weapon* weapon = creature.currentWeapon;
         ASSERT_NE(weapon, nullptr);
         for (std::size_t slot = 0; slot < creature.weapons.size(); ++slot) {
-            const Weapon* expected = slot == bareHands ? w.fists
-                               : slot == static_cast<std::size_t>(weapon->kind) ? weapon
+            const Weapon* expected = slot == fistsSlot ? w.fists
+                               : slot == static_cast<std::size_t>(weapon->slot) ? weapon
                                                                                 : nullptr;
             EXPECT_EQ(creature.weapons[slot], expected) << "slot " << slot;
         }
@@ -82,17 +82,18 @@ TEST(TableValues, TheCastTheWeaponsTheItemsAndTheWordsAreTheGames)
         int ammo;
         bool showsAmmo;
         WeaponKind kind;
+        WeaponSlot slot;
         AttackRoutine attack;
     } weapons[] = {
-        {&World::player, u"кулаки", u"кулаком", u"ударить кулаком", 4, 0, false, bareHands,
+        {&World::player, u"кулаки", u"кулаком", u"ударить кулаком", 4, 0, false, bareHands, 0,
          punchAttack},
-        {&World::zombieCellmate, u"заточка", u"заточкой", u"Ударить заточкой", 6, 0, false, blade,
+        {&World::zombieCellmate, u"заточка", u"заточкой", u"Ударить заточкой", 6, 0, false, blade, 1,
          bladeAttack},
         {&World::patrolGuard, u"парабеллум", u"парабеллумом", u"Выстрелить из парабеллума", 10, 10,
-         true, firearm, firearmAttack},
-        {&World::dozingGuard, u"парабеллум", u"парабеллумом", u"", 10, 10, true, firearm,
+         true, firearm, 2, firearmAttack},
+        {&World::dozingGuard, u"парабеллум", u"парабеллумом", u"", 10, 10, true, firearm, 2,
          firearmAttack},
-        {&World::doorGuard, u"парабеллум", u"парабеллумом", u"", 10, 10, true, firearm,
+        {&World::doorGuard, u"парабеллум", u"парабеллумом", u"", 10, 10, true, firearm, 2,
          firearmAttack},
     };
     for (const auto& c : weapons) {
@@ -106,6 +107,7 @@ TEST(TableValues, TheCastTheWeaponsTheItemsAndTheWordsAreTheGames)
         EXPECT_FALSE(weapon.automatic);
         EXPECT_EQ(weapon.showsAmmo, c.showsAmmo);
         EXPECT_EQ(weapon.kind, c.kind);
+        EXPECT_EQ(weapon.slot, c.slot);
         EXPECT_EQ(weapon.attack, c.attack);
     }
 

@@ -284,6 +284,39 @@ TEST_F(Tables, EveryDirectionWordLeadsThroughItsExit)
     }
 }
 
+// The help as the game must write it, seven lines, each with its own
+// leading blanks; a copy of its own, so that a changed line in the content
+// file is caught here.
+TEST(HelpText, IsTheGamesSevenLines)
+{
+    const std::vector<std::u16string_view> expected = {
+        u"Команды пишутся маленькими буквами:",
+        u"  иди на север, на юг, на восток, на запад - пойти в ту сторону;",
+        u"    понимаются и слова вверх, вниз, вперёд, назад, налево, направо;",
+        u"  возьми, брось, осмотри ПРЕДМЕТ - взять, бросить или осмотреть вещь;",
+        u"  используй ПРЕДМЕТ - применить аптечку или ключ;",
+        u"  выход - закончить игру.",
+        u"В бою выбирай действие буквой а, б, в или г и нажимай Enter.",
+    };
+    const std::span<const char16_t* const> help = helpText();
+    ASSERT_EQ(help.size(), expected.size());
+    for (std::size_t i = 0; i < help.size(); ++i) {
+        EXPECT_EQ(help[i], expected[i]) << "line " << i + 1;
+    }
+}
+
+// A line that runs no command asks for the help by these stems.
+TEST_F(Tables, TheHelpIsAskedForByItsStems)
+{
+    for (const char16_t* line : {u"help", u"справка", u"помощь", u"дай справку", u"нужна помощь!"}) {
+        SCOPED_TRACE(utf8::encode(line));
+        FakeConsole console;
+        EXPECT_FALSE(dispatchCommand(*world, line).over());
+        EXPECT_NE(console.output().find("Команды пишутся маленькими буквами:\n"), std::string::npos);
+        EXPECT_EQ(console.output().find("Не могу понять"), std::string::npos);
+    }
+}
+
 TEST(HelpText, NamesEveryCommandRowAndEveryDirection)
 {
     std::u16string help;

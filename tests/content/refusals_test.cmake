@@ -1,6 +1,8 @@
-# Feeds the content generator broken copies of the game's content, one
-# fault each, and checks that it refuses every one with the file and the
-# line of the fault named, and that it takes the content as it is.
+# Feeds the content generator broken copies of a floor of the test's own
+# (floor.json beside this file, so that the game's content can change
+# freely), one fault each, and checks that it refuses every one with the
+# file and the line of the fault named; and that it takes that floor and the
+# game's content as they are.
 #
 #   cmake -DGENERATOR=<content.cmake> -DCONTENT=<prison.json> -DWORK=<folder>
 #         -P refusals_test.cmake
@@ -14,7 +16,8 @@ foreach(var GENERATOR CONTENT WORK)
 endforeach()
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
-file(READ "${CONTENT}" original)
+set(floor "${CMAKE_CURRENT_LIST_DIR}/floor.json")
+file(READ "${floor}" original)
 
 set(failures "")
 
@@ -47,7 +50,7 @@ function(refusal name find replace why)
   string(FIND "${original}" "${find}" first)
   string(FIND "${original}" "${find}" last REVERSE)
   if(first LESS 0 OR NOT first EQUAL last)
-    message(FATAL_ERROR "${name}: the text to replace must stand in ${CONTENT} once: ${find}")
+    message(FATAL_ERROR "${name}: the text to replace must stand in ${floor} once: ${find}")
   endif()
   string(REPLACE "${find}" "${replace}" broken "${original}")
   if(ARGC GREATER 4)
@@ -78,11 +81,13 @@ function(refusal name find replace why)
   set(failures "${failures}" PARENT_SCOPE)
 endfunction()
 
-# The content as it is goes through and says nothing.
-generate("${CONTENT}" rc out)
-if(NOT rc EQUAL 0 OR NOT out STREQUAL "")
-  string(APPEND failures "the game's own content was not taken as it is (${rc}):\n${out}\n")
-endif()
+# Both floors as they are go through and say nothing.
+foreach(file IN ITEMS "${floor}" "${CONTENT}")
+  generate("${file}" rc out)
+  if(NOT rc EQUAL 0 OR NOT out STREQUAL "")
+    string(APPEND failures "${file} was not taken as it is (${rc}):\n${out}\n")
+  endif()
+endforeach()
 
 refusal(way_without_way_back
   [=["ways": {"north": "upperCorridor3"}}]=]

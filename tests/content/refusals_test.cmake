@@ -111,6 +111,12 @@ refusal(marker_missing
   [=[|========|\t    |ТЫ ЗДЕСЬ|"}]=]
   [=[|========|\t    |        |"}]=]
   [=[the marker line of "exitRoom" has no "ТЫ ЗДЕСЬ"]=])
+refusal(marker_left_out
+  [=[   "marker": {"line": 9, "text": "         |        |        |ТЫ ЗДЕСЬ|                 "},
+]=]
+  ""
+  [=[rooms: "darkCell" has no marker; a room without a picture says "marker": null]=]
+  [=[{"id": "darkCell"]=])
 refusal(marker_twice
   [=["         |        |ТЫ ЗДЕСЬ|        |                 "}]=]
   [=["         |        |ТЫ ЗДЕСЬ|ТЫ ЗДЕСЬ|                 "}]=]

@@ -5,11 +5,11 @@
 #include "combat/cast.h"
 #include "combat/roster.h"
 #include "commands/dispatcher.h"
-#include "items/item_table.h"
 #include "console/console.h"
-#include "state/world.h"
 #include "floor/prison_floor.h"
 #include "floor/scene.h"
+#include "items/item_table.h"
+#include "state/world.h"
 
 namespace tyurma {
 

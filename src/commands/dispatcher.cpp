@@ -1,11 +1,11 @@
 #include "commands/dispatcher.h"
 
-#include "text/keywords.h"
-#include "items/item_commands.h"
-#include "items/item_use.h"
 #include "console/console.h"
 #include "floor/movement.h"
 #include "floor/scene.h"
+#include "items/item_commands.h"
+#include "items/item_use.h"
+#include "text/keywords.h"
 
 namespace tyurma {
 

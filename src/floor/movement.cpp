@@ -1,8 +1,8 @@
 #include "floor/movement.h"
 
-#include "text/keywords.h"
-#include "state/world.h"
 #include "floor/scene.h"
+#include "state/world.h"
+#include "text/keywords.h"
 
 namespace tyurma {
 

@@ -9,9 +9,9 @@
 #include "combat/loot.h"
 #include "combat/roster.h"
 #include "console/console.h"
+#include "floor/scene.h"
 #include "game_fixture.h"
 #include "state/leaving.h"
-#include "floor/scene.h"
 
 namespace tyurma::test {
 namespace {

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "commands/dispatcher.h"
-#include "game_fixture.h"
-#include "floor/prison_floor.h"
 #include "floor/movement.h"
+#include "floor/prison_floor.h"
 #include "floor/scene.h"
+#include "game_fixture.h"
 
 namespace tyurma::test {
 namespace {

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "combat/attacks.h"
+#include "floor/scene.h"
 #include "game_fixture.h"
 #include "items/item_commands.h"
 #include "items/item_use.h"
-#include "floor/scene.h"
 
 namespace tyurma::test {
 namespace {

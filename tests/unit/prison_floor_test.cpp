@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "game_fixture.h"
 #include "floor/movement.h"
 #include "floor/prison_floor.h"
+#include "game_fixture.h"
 
 namespace tyurma::test {
 namespace {

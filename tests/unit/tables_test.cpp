@@ -12,10 +12,10 @@
 
 #include "combat/attacks.h"
 #include "commands/dispatcher.h"
+#include "floor/movement.h"
 #include "game_fixture.h"
 #include "items/item_commands.h"
 #include "items/item_use.h"
-#include "floor/movement.h"
 
 namespace tyurma::test {
 namespace {

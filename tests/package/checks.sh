@@ -184,7 +184,8 @@ check_manual_numbers() {
     }
     # scripted NAME: the scripted game of tests/e2e/cases.txt so named.
     scripted() {
-        play "$1" "$SOURCE_DIR/tests/e2e/cases/$1.in"
+        "${CMAKE:-cmake}" -DCASE="$1" -DPART=input -DOUT="$work/$1.in" -P "$SOURCE_DIR/tests/e2e/join_case.cmake"
+        play "$1" "$work/$1.in"
     }
     scripted medkit
     scripted fight_eof
@@ -339,8 +340,8 @@ check_deb_same() {
     local times
     times=$(dpkg-deb -c "$first" | awk '{print $4, $5}' | sort -u)
     same "the times of the package's entries" "$stamp" "$times"
-    # The day unpadded: awk joins the fields with one blank, where ar pads
-    # a day below 10.
+    # awk joins the fields with one blank: the day stands unpadded, as
+    # %-d gives it (ar pads days 1 to 9).
     times=$(TZ=UTC ar tv "$first" | awk '{print $4, $5, $6, $7}' | sort -u)
     same "the times of the package's parts" "$(TZ=UTC date -d "@$epoch" '+%b %-d %H:%M %Y')" "$times"
 }

@@ -184,8 +184,7 @@ check_manual_numbers() {
     }
     # scripted NAME: the scripted game of tests/e2e/cases.txt so named.
     scripted() {
-        "${CMAKE:-cmake}" -DCASE="$1" -DPART=input -DOUT="$work/$1.in" -P "$SOURCE_DIR/tests/e2e/join_case.cmake"
-        play "$1" "$work/$1.in"
+        play "$1" "$SOURCE_DIR/tests/e2e/cases/$1.in"
     }
     scripted medkit
     scripted fight_eof

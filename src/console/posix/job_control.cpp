@@ -29,6 +29,9 @@ volatile std::sig_atomic_t alternateShown = 0;
 volatile std::sig_atomic_t resumedFlag = 0;
 // Counts every SIGCONT, so that a stop can tell whether it really stopped.
 volatile std::sig_atomic_t continuedCount = 0;
+// The game leads its own session (`xterm -e`, a tmux window's command):
+// nothing outside could continue it, and the system discards every stop.
+volatile std::sig_atomic_t neverStopped = 0;
 volatile std::sig_atomic_t resizedFlag = 0;
 // Set when the game was found in the background after going on: until it
 // is in the foreground again it leaves the terminal alone.
@@ -105,9 +108,13 @@ extern "C" void onEndingSignal(int sig)
 // stops. Going on is noted by SIGCONT, whoever stopped the game. Where no
 // shell could ever continue it (its process group is orphaned, as under
 // `xterm -e`), the system discards the stop: the raise returns with no
-// SIGCONT, and the game goes on at once as after one.
+// SIGCONT, and the game goes on at once as after one; a session's leader
+// knows it beforehand and stays on its screen, in its mode.
 extern "C" void onStopSignal(int)
 {
+    if (neverStopped) {
+        return;
+    }
     const int savedErrno = errno;
     const std::sig_atomic_t continued = continuedCount;
     restoreForShell(false);
@@ -229,6 +236,7 @@ void startJobControl(bool inputIsTerminal, bool outputIsTerminal)
         return;
     }
     terminalFd = inputIsTerminal ? STDIN_FILENO : STDOUT_FILENO;
+    neverStopped = getsid(0) == getpid() ? 1 : 0;
     if (outputIsTerminal) {
         static std::unique_ptr<char[]> room(new char[2 * lastScreenRoom]);
         lastScreens[0] = room.get();

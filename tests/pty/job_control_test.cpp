@@ -15,48 +15,7 @@ namespace {
 
 using namespace pty;
 
-enum class Point { prompt, menuLetter, keyWait };
 enum class Stop { ctrlZ, fromOutside };
-
-const char* name(Point point)
-{
-    return point == Point::prompt ? "at the prompt" : point == Point::menuLetter ? "at a menu letter" : "at a key wait";
-}
-
-// A line is read: in the editor, or in the terminal's own line editing in
-// a build without one.
-bool readsLine(PtyProgram& program)
-{
-    return TYURMA_LINE_EDITING_BUILT ? program.waitForEditorMode() : program.waitForModes(isLineMode);
-}
-
-// Brings the probe to the point, with "осм" typed where the editor reads a
-// line (the terminal's own line editing drops what was typed at a stop).
-bool reach(Probe& probe, Point point)
-{
-    if (point == Point::menuLetter) {
-        if (probe.enter("menu") != "menu" || !probe.program().waitForText("а) Ударить", probe.seen())) {
-            return false;
-        }
-    }
-    if (point == Point::keyWait) {
-        if (probe.enter("wait") != "wait" || !probe.program().waitForText(kNotice, probe.seen())) {
-            return false;
-        }
-        return probe.program().waitForKeyMode();
-    }
-    if (point == Point::prompt && !probe.atPrompt()) {
-        return false;
-    }
-    if (!readsLine(probe.program())) {
-        return false;
-    }
-    if (!TYURMA_LINE_EDITING_BUILT) {
-        return true;
-    }
-    probe.program().type("осм");
-    return probe.program().waitForText("осм", probe.seen()).has_value();
-}
 
 // The game as a job of its own, under a parent that behaves as a shell.
 Start jobUnderShell()
@@ -65,11 +24,6 @@ Start jobUnderShell()
     start.asJob = true;
     start.shell = true;
     return start;
-}
-
-bool inGameMode(Probe& probe, Point point)
-{
-    return point == Point::keyWait ? probe.program().waitForKeyMode() : readsLine(probe.program());
 }
 
 // The shell has the terminal: the job has stopped.

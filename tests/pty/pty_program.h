@@ -66,6 +66,12 @@ struct Start {
     bool outputToPipe = false;
     // SIGHUP ignored, as `nohup` starts a program.
     bool hangupIgnored = false;
+    // Standard error not open.
+    bool errorClosed = false;
+    // Started by a shell without job control that leads the session and
+    // waits for the program (`script -c`, `ssh host cmd`): the program is no
+    // session leader, and its process group is orphaned all the same.
+    bool underPlainShell = false;
 };
 
 class PtyProgram {
@@ -336,6 +342,9 @@ private:
         if (start.hangupIgnored) {
             signal(SIGHUP, SIG_IGN);
         }
+        if (start.errorClosed) {
+            close(STDERR_FILENO);
+        }
         sigset_t none;
         sigemptyset(&none);
         sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -370,6 +379,9 @@ private:
             sigprocmask(SIG_BLOCK, &hold, nullptr);
             tcsetpgrp(STDIN_FILENO, getpid());
             sigprocmask(SIG_SETMASK, &none, nullptr);
+        }
+        if (start.underPlainShell) {
+            execl("/bin/sh", "sh", "-c", "\"$0\"; exit $?", path, static_cast<char*>(nullptr));
         }
         execl(path, path, static_cast<char*>(nullptr));
         _exit(127);

@@ -134,6 +134,49 @@ TEST(JobControl, KillOfAStoppedGameEndsItQuietly)
     }
 }
 
+// Where nothing could continue a stopped game, the system discards the
+// stop: the game leads its own session (`xterm -e`, a tmux window's
+// command), or a shell without job control leads it (`script -c`). Ctrl-Z
+// then leaves the game on its screen and in its mode, or brings it back
+// there at once, and the read goes on.
+TEST(JobControl, CtrlZWhereNothingCouldContinueTheGameLeavesItPlaying)
+{
+    for (const bool underShell : {false, true}) {
+        for (const Point point : {Point::prompt, Point::menuLetter, Point::keyWait}) {
+            SCOPED_TRACE(std::string(name(point)) + (underShell ? ", under a shell without job control"
+                                                                 : ", the session's leader"));
+            Start start;
+            start.underPlainShell = underShell;
+            Probe probe(start);
+            PtyProgram& program = probe.program();
+            ASSERT_TRUE(program.started());
+            ASSERT_TRUE(reach(probe, point)) << program.output();
+            program.readFor(100ms);
+            const std::size_t before = program.output().size();
+            program.type("\x1a");
+            program.readFor(500ms);
+            const tcflag_t modes = program.localModes();
+            EXPECT_TRUE(point == Point::keyWait      ? isKeyMode(modes)
+                        : TYURMA_LINE_EDITING_BUILT ? isEditorMode(modes)
+                                                    : isLineMode(modes))
+                << "the game's mode is gone after Ctrl-Z";
+            // Off the game's screen only to come back to it at once, drawn
+            // again, the reading's line last.
+            const std::string after = program.output().substr(before);
+            const std::size_t left = after.find("\x1b[?1049l");
+            if (!underShell) {
+                EXPECT_EQ(after, "") << "the game's leader left its screen";
+            } else if (left != std::string::npos) {
+                const std::size_t back = after.find(std::string("\x1b[?1049h") + std::string(kClear), left);
+                EXPECT_NE(back, std::string::npos) << testing::PrintToString(after);
+                const std::string end = point == Point::keyWait ? std::string(kNotice) : TYURMA_LINE_EDITING_BUILT ? "осм" : "";
+                EXPECT_EQ(after.substr(after.size() - end.size()), end) << testing::PrintToString(after);
+            }
+            expectReadingGoesOn(probe, point);
+        }
+    }
+}
+
 // Started as `nohup` starts it: a hangup changes nothing.
 TEST(JobControl, AHangupIgnoredAtStartStaysIgnored)
 {

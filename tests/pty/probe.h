@@ -179,4 +179,25 @@ inline bool inGameMode(Probe& probe, Point point)
     return point == Point::keyWait ? probe.program().waitForKeyMode() : readsLine(probe.program());
 }
 
+
+// The read at the point goes on as if nothing had happened: one key at a
+// key wait, the letter at a menu, the rest of the line "осм" began.
+inline void expectReadingGoesOn(Probe& probe, Point point)
+{
+    PtyProgram& program = probe.program();
+    probe.skipTo(program.output().size());
+    if (point == Point::keyWait) {
+        program.type("x");
+        ASSERT_TRUE(probe.atPrompt()) << program.output();
+        program.type("y\r");
+        EXPECT_EQ(probe.received(), "y") << program.output();
+    } else if (point == Point::menuLetter) {
+        program.type(TYURMA_LINE_EDITING_BUILT ? "\x15" "б\r" : "б\r");
+        EXPECT_TRUE(program.waitForText("letter 1073", probe.seen())) << program.output();
+    } else {
+        program.type("отри\r");
+        EXPECT_EQ(probe.received(), TYURMA_LINE_EDITING_BUILT ? "осмотри" : "отри") << program.output();
+    }
+}
+
 }  // namespace pty

@@ -94,10 +94,6 @@ TEST(OutputToAPipe, KeepsTheBytesAndEndsWhenTheReaderGoes)
     EXPECT_TRUE(isLineMode(game.localModes()));
 }
 
-}  // namespace
-
-namespace {
-
 // What was drawn after `from`, from its last clear on, once the drawing
 // has ended with `end`; empty when nothing was drawn.
 std::string drawnAfter(PtyProgram& program, std::size_t from, std::string_view end)
@@ -143,19 +139,7 @@ TEST(Resize, DrawsTheScreenAgainWhereverTheGameReads)
             EXPECT_EQ(drawn.find("\x1b[3J"), std::string::npos) << "the shell's scrollback was cleared";
             ASSERT_TRUE(inGameMode(probe, point));
         }
-        probe.skipTo(program.output().size());
-        if (point == Point::keyWait) {
-            program.type("x");
-            ASSERT_TRUE(probe.atPrompt()) << program.output();
-            program.type("y\r");
-            EXPECT_EQ(probe.received(), "y") << program.output();
-        } else if (point == Point::menuLetter) {
-            program.type("\x15" "б\r");
-            EXPECT_TRUE(program.waitForText("letter 1073", probe.seen())) << program.output();
-        } else {
-            program.type("отри\r");
-            EXPECT_EQ(probe.received(), "осмотри") << program.output();
-        }
+        expectReadingGoesOn(probe, point);
     }
 }
 

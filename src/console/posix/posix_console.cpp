@@ -73,14 +73,9 @@ class PosixConsole final : public ConsoleDevice, public LineEditorHost {
 public:
     void init() override
     {
-        if (inputClosedAtStart || outputClosedAtStart) {
-            // Standard error may be closed too: then nothing is said.
-            if (inputClosedAtStart) {
-                writeError(u"tyurma: стандартный ввод закрыт\n");
-            }
-            if (outputClosedAtStart) {
-                writeError(u"tyurma: стандартный вывод закрыт\n");
-            }
+        // Standard error may be closed too: then nothing is said.
+        if (outputClosedAtStart) {
+            writeError(u"tyurma: стандартный вывод закрыт\n");
             std::exit(cannotStartStatus);
         }
         activeConsole = this;
@@ -126,7 +121,7 @@ public:
         // Nothing is written yet: the output goes out when a read finds no
         // input at hand and would wait.
         purpose_ = purpose;
-        screen_.enter(output_);
+        enterGame();
     }
 
     int readUnit() override
@@ -147,13 +142,13 @@ public:
     {
         // The clearing goes out with the text that follows it, so that the
         // player never sees an empty screen.
-        screen_.enter(output_);
+        enterGame();
         screen_.clear(output_);
     }
 
     void waitForKey() override
     {
-        screen_.enter(output_);
+        enterGame();
         write(keyWaitNotice);
         if (inputTerminal_ && !gone_) {
             flush();
@@ -193,6 +188,18 @@ public:
     }
 
 private:
+    // The first clear, read or key wait: the game begins, and needs its
+    // input, which `--help` and `--version` never do. Nothing of the game's
+    // has gone out yet.
+    void enterGame()
+    {
+        if (inputClosedAtStart) {
+            writeError(u"tyurma: стандартный ввод закрыт\n");
+            std::_Exit(cannotStartStatus);
+        }
+        screen_.enter(output_);
+    }
+
     // Leaves the game's screen on every way out that is no signal: the
     // shell's screen comes back, with the game's last screen written on it.
     static void finishAtExit()

@@ -353,6 +353,9 @@ TEST_F(LineEditing, EscapeAndThenALetterDoesNothing)
         {"Escape then a colon", {"иди", "\x1b", ":", " на юг"}, "иди на юг"},
         {"Escape then Left", {"иди юг", "\x1b", kLeft + kLeft, "на "}, "иди на юг"},
         {"Escape twice then a letter", {"иди", "\x1b", "\x1b", "x", " на юг"}, "иди на юг"},
+        // A special key whose Escape came apart from the rest is still one key.
+        {"Left with its Escape apart", {"иди юг", "\x1b", "[D", "\x1b", "[D", "на "}, "иди на юг"},
+        {"Home with its Escape apart", {"на юг", "\x1b", "OH", "иди "}, "иди на юг"},
     };
     for (const SlowKeysCase& c : cases) {
         SCOPED_TRACE(c.name);

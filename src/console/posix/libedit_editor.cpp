@@ -325,6 +325,12 @@ private:
                 }
                 continue;
             }
+            if (afterEscape && (key.bytes == "[" || key.bytes == "O")) {
+                // A special key whose Escape came apart from the rest, as it
+                // does from a slow line: it is taken whole again.
+                host_.giveBack("\x1b" + key.bytes);
+                continue;
+            }
             if (afterEscape && static_cast<unsigned char>(key.bytes[0]) >= 0x20 && key.bytes[0] != '\x7f') {
                 continue;
             }

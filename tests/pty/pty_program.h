@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -66,7 +67,9 @@ struct Start {
     bool outputToPipe = false;
     // SIGHUP ignored, as `nohup` starts a program.
     bool hangupIgnored = false;
-    // Standard error not open.
+    // Standard input, output or error not open.
+    bool inputClosed = false;
+    bool outputClosed = false;
     bool errorClosed = false;
     // Started by a shell without job control that leads the session and
     // waits for the program (`script -c`, `ssh host cmd`): the program is no
@@ -342,8 +345,12 @@ private:
         if (start.hangupIgnored) {
             signal(SIGHUP, SIG_IGN);
         }
-        if (start.errorClosed) {
-            close(STDERR_FILENO);
+        for (const auto& [closed, fd] : {std::pair{start.inputClosed, STDIN_FILENO},
+                                         std::pair{start.outputClosed, STDOUT_FILENO},
+                                         std::pair{start.errorClosed, STDERR_FILENO}}) {
+            if (closed) {
+                close(fd);
+            }
         }
         sigset_t none;
         sigemptyset(&none);

@@ -5,6 +5,7 @@
 // its own descriptors takes the place of a standard stream.
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,20 +27,19 @@ struct Ended {
     std::string errors;
 };
 
-std::string readAll(int fd)
+// Takes what the descriptor has now; false once it has ended.
+bool readSome(int fd, std::string& text)
 {
-    std::string text;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t got = read(fd, buffer, sizeof buffer);
-        if (got > 0) {
-            text.append(buffer, static_cast<std::size_t>(got));
-        } else if (got < 0 && errno == EINTR) {
-            continue;
-        } else {
-            return text;
-        }
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, 10) <= 0) {
+        return true;
     }
+    char buffer[4096];
+    const ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got > 0) {
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+    return got > 0 || (got < 0 && errno == EINTR);
 }
 
 // Starts the game with the descriptors of `closed` not open, the others
@@ -77,10 +77,21 @@ Ended runWithClosed(const std::set<int>& closed, const std::vector<std::string>&
     close(output[1]);
     close(errors[1]);
     // A game that went on would read its empty input, play to its end and
-    // write: the output pipe then holds its screen.
+    // write: the output pipe then holds its screen. One that hangs, as on
+    // its own pipe for input, is stopped.
     Ended run;
-    run.output = readAll(output[0]);
-    run.errors = readAll(errors[0]);
+    bool outputOpen = true;
+    bool errorsOpen = true;
+    const auto deadline = Clock::now() + kPatience;
+    while (outputOpen || errorsOpen) {
+        if (Clock::now() > deadline) {
+            kill(child, SIGKILL);
+            ADD_FAILURE() << "the game did not end";
+            break;
+        }
+        outputOpen = outputOpen && readSome(output[0], run.output);
+        errorsOpen = errorsOpen && readSome(errors[0], run.errors);
+    }
     close(output[0]);
     close(errors[0]);
     while (waitpid(child, &run.status, 0) < 0 && errno == EINTR) {
@@ -122,6 +133,35 @@ TEST(ClosedStreams, WithoutInputOrOutputTheGameEndsWithStatus2)
         } else {
             EXPECT_NE(run.output, "");
         }
+    }
+}
+
+// At a terminal, as `tyurma <&-` and `tyurma >&-` start it: the message on
+// the terminal, through standard error, and no screen of the game's; no
+// wait on a pipe of its own in place of its input.
+TEST(ClosedStreams, AtATerminalTheGameSaysSoAndEnds)
+{
+    const struct {
+        const char* name;
+        bool inputClosed;
+        bool outputClosed;
+        std::string message;
+    } cases[] = {
+        {"input closed", true, false, "tyurma: стандартный ввод закрыт\r\n"},
+        {"output closed", false, true, "tyurma: стандартный вывод закрыт\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start start;
+        start.inputClosed = c.inputClosed;
+        start.outputClosed = c.outputClosed;
+        PtyProgram game(TYURMA_GAME_BINARY, start);
+        ASSERT_TRUE(game.started());
+        const std::optional<int> status = game.waitForExit();
+        ASSERT_TRUE(status) << "the game did not end: " << game.output();
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 2) << "status " << *status;
+        EXPECT_EQ(game.output(), c.message);
+        EXPECT_TRUE(isLineMode(game.localModes()));
     }
 }
 

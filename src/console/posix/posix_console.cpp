@@ -244,7 +244,7 @@ private:
             if (!outputTerminal_) {
                 continue;
             }
-            if (reading_ == Reading::line) {
+            if (reading_ == Reading::line && lineInput_ != nullptr) {
                 lineInput_->redraw(wake == Wake::resized);
                 flush();
                 continue;

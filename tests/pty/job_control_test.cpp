@@ -165,7 +165,10 @@ TEST(JobControl, CtrlZWhereNothingCouldContinueTheGameLeavesItPlaying)
             const std::string after = program.output().substr(before);
             const std::size_t left = after.find("\x1b[?1049l");
             if (!underShell) {
-                EXPECT_EQ(after, "") << "the game's leader left its screen";
+                // Nothing of the game's: at most the terminal's own echo of
+                // "^Z", where it reads the line.
+                EXPECT_EQ(after.find('\x1b'), std::string::npos) << "the game's leader left its screen: "
+                                                                  << testing::PrintToString(after);
             } else if (left != std::string::npos) {
                 const std::size_t back = after.find(std::string("\x1b[?1049h") + std::string(kClear), left);
                 EXPECT_NE(back, std::string::npos) << testing::PrintToString(after);

@@ -172,7 +172,9 @@ TEST(JobControl, CtrlZWhereNothingCouldContinueTheGameLeavesItPlaying)
             } else if (left != std::string::npos) {
                 const std::size_t back = after.find(std::string("\x1b[?1049h") + std::string(kClear), left);
                 EXPECT_NE(back, std::string::npos) << testing::PrintToString(after);
-                const std::string end = point == Point::keyWait ? std::string(kNotice) : TYURMA_LINE_EDITING_BUILT ? "осм" : "";
+                const std::string end = point == Point::keyWait     ? std::string(kNotice)
+                                        : TYURMA_LINE_EDITING_BUILT ? "осм"
+                                                                    : "";
                 EXPECT_EQ(after.substr(after.size() - end.size()), end) << testing::PrintToString(after);
             }
             expectReadingGoesOn(probe, point);

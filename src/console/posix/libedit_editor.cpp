@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <clocale>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
@@ -289,13 +290,14 @@ private:
     void drawScreen(bool redisplay)
     {
         const LineInfoW* typed = el_wline(editor_);
-        const wchar_t* cursor = std::min(typed->cursor, typed->lastchar);
+        const std::wstring_view all(typed->buffer, static_cast<std::size_t>(typed->lastchar - typed->buffer));
         std::string line = promptBytes_;
-        joined_.appendUtf8(line, std::wstring_view(typed->buffer, static_cast<std::size_t>(typed->lastchar - typed->buffer)));
+        joined_.appendUtf8(line, all);
         std::string upToCursor;
         if (redisplay) {
             upToCursor = promptBytes_;
-            joined_.appendUtf8(upToCursor, std::wstring_view(typed->buffer, static_cast<std::size_t>(cursor - typed->buffer)));
+            const auto before = static_cast<std::size_t>(std::max(typed->cursor - typed->buffer, std::ptrdiff_t{0}));
+            joined_.appendUtf8(upToCursor, all.substr(0, before));
         }
         host_.drawScreenAbovePrompt(line, upToCursor);
     }
@@ -344,7 +346,8 @@ private:
     void pendKey(const std::string& bytes)
     {
         std::size_t at = 0;
-        utf8::Decoder decoder([&bytes, &at] { return at < bytes.size() ? static_cast<unsigned char>(bytes[at++]) : -1; });
+        utf8::Decoder decoder(
+            [&bytes, &at] { return at < bytes.size() ? static_cast<unsigned char>(bytes[at++]) : -1; });
         for (int code; (code = decoder.nextCodePoint()) >= 0;) {
             const wchar_t c = static_cast<wchar_t>(code);
             if (c == joinKey) {

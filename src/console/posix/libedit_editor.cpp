@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
+#include <cwctype>
 #include <deque>
 #include <optional>
 #include <string>
@@ -46,22 +47,28 @@ constexpr Binding sequences[] = {
     {"\x1b[F", L"ed-move-to-end"},      {"\x1bOF", L"ed-move-to-end"},    {"\x1b[4~", L"ed-move-to-end"},
     {"\x1b[8~", L"ed-move-to-end"},     {"\x1b[3~", L"ed-delete-next-char"},
     // Ctrl with Left or Right moves by words, as in a shell.
-    {"\x1b[1;5D", L"ed-prev-word"},     {"\x1b[5D", L"ed-prev-word"},     {"\x1b\x1b[D", L"ed-prev-word"},
-    {"\x1b[1;5C", L"em-next-word"},     {"\x1b[5C", L"em-next-word"},     {"\x1b\x1b[C", L"em-next-word"},
+    {"\x1b[1;5D", L"tyurma-prev-word"}, {"\x1b[5D", L"tyurma-prev-word"}, {"\x1b\x1b[D", L"tyurma-prev-word"},
+    {"\x1b[1;5C", L"tyurma-next-word"}, {"\x1b[5C", L"tyurma-next-word"}, {"\x1b\x1b[C", L"tyurma-next-word"},
 };
 
 // What the editor is handed for a mark that joins the character before
 // the cursor; the key itself, Ctrl-^, does nothing when typed.
 constexpr wchar_t joinKey = 0x1e;
+// Ctrl-_ begins the keys the editor is handed for the steps of Ctrl-W
+// (the editor's own mark and kill, so that Ctrl-Y brings the word back);
+// typed, it does nothing.
+constexpr wchar_t stepKey = 0x1f;
+constexpr const wchar_t* deleteWordSteps = L"\x1fm\x1fs\x1fk";
 
 // Control keys: Tab completes nothing, there being no file names here;
 // Ctrl-R and Ctrl-S search nothing, the history being a few commands.
 // Ctrl-W and Ctrl-U as at the shell; Ctrl-P and Ctrl-N as Up and Down.
 constexpr Binding controls[] = {
     {"\t", L"tyurma-ignore"},          {"\x12", L"tyurma-ignore"},        {"\x13", L"tyurma-ignore"},
-    {"\x0c", L"tyurma-redraw"},        {"\x04", L"tyurma-end-or-delete"}, {"\x17", L"ed-delete-prev-word"},
+    {"\x0c", L"tyurma-redraw"},        {"\x04", L"tyurma-end-or-delete"}, {"\x17", L"tyurma-delete-prev-word"},
     {"\x15", L"vi-kill-line-prev"},    {"\x11", L"tyurma-ignore"},        {"\x10", L"tyurma-older"},
     {"\x0e", L"tyurma-newer"},         {"\x1e", L"tyurma-join"},
+    {"\x1fm", L"em-set-mark"},          {"\x1fs", L"tyurma-to-word-start"}, {"\x1fk", L"em-kill-region"},
 };
 
 bool bound(std::string_view key)
@@ -221,6 +228,10 @@ public:
         el_wset(editor_, EL_ADDFN, L"tyurma-older", L"Recalls the command before", olderKey);
         el_wset(editor_, EL_ADDFN, L"tyurma-newer", L"Recalls the command after", newerKey);
         el_wset(editor_, EL_ADDFN, L"tyurma-join", L"Joins a mark to its character", joinMarkKey);
+        el_wset(editor_, EL_ADDFN, L"tyurma-prev-word", L"Goes to the word's start", prevWordKey);
+        el_wset(editor_, EL_ADDFN, L"tyurma-next-word", L"Goes to the word's end", nextWordKey);
+        el_wset(editor_, EL_ADDFN, L"tyurma-delete-prev-word", L"Deletes the word before", deletePrevWordKey);
+        el_wset(editor_, EL_ADDFN, L"tyurma-to-word-start", L"Goes to the word's start", prevWordKey);
         for (const Binding& binding : sequences) {
             el_wset(editor_, EL_BIND, spelled(binding.bytes).c_str(), binding.function, nullptr);
         }
@@ -350,7 +361,7 @@ private:
             [&bytes, &at] { return at < bytes.size() ? static_cast<unsigned char>(bytes[at++]) : -1; });
         for (int code; (code = decoder.nextCodePoint()) >= 0;) {
             const wchar_t c = static_cast<wchar_t>(code);
-            if (c == joinKey) {
+            if (c == joinKey || c == stepKey) {
                 continue;
             }
             if (joinsPrevious(c)) {
@@ -397,6 +408,67 @@ private:
         }
         self.replaceLine(*entry);
         return CC_REFRESH;
+    }
+
+    // A letter of a word as the editor's own word keys count them (letters,
+    // digits and "*?_-.[]~="), a letter with its marks included.
+    bool inWord(wchar_t c) const
+    {
+        const wchar_t first = joined_.spelledOut(c).front();
+        return std::iswalnum(static_cast<wint_t>(first)) != 0 || std::wcschr(L"*?_-.[]~=", first) != nullptr;
+    }
+
+    // Where the word before the cursor starts, and where the word from the
+    // cursor on ends, as a shell's word keys go.
+    const wchar_t* wordStart() const
+    {
+        const LineInfoW* line = el_wline(editor_);
+        const wchar_t* at = line->cursor;
+        while (at > line->buffer && !inWord(at[-1])) {
+            --at;
+        }
+        while (at > line->buffer && inWord(at[-1])) {
+            --at;
+        }
+        return at;
+    }
+
+    const wchar_t* wordEnd() const
+    {
+        const LineInfoW* line = el_wline(editor_);
+        const wchar_t* at = line->cursor;
+        while (at < line->lastchar && !inWord(*at)) {
+            ++at;
+        }
+        while (at < line->lastchar && inWord(*at)) {
+            ++at;
+        }
+        return at;
+    }
+
+    static unsigned char prevWordKey(EditLine* editor, int)
+    {
+        Editor& self = of(editor);
+        el_cursor(editor, -static_cast<int>(el_wline(editor)->cursor - self.wordStart()));
+        return CC_CURSOR;
+    }
+
+    static unsigned char nextWordKey(EditLine* editor, int)
+    {
+        Editor& self = of(editor);
+        el_cursor(editor, static_cast<int>(self.wordEnd() - el_wline(editor)->cursor));
+        return CC_CURSOR;
+    }
+
+    // Ctrl-W: the editor's mark at the cursor, the cursor to the word's
+    // start, the editor's kill of what lies between.
+    static unsigned char deletePrevWordKey(EditLine* editor, int)
+    {
+        if (el_wline(editor)->cursor == el_wline(editor)->buffer) {
+            return CC_NORM;
+        }
+        el_wpush(editor, deleteWordSteps);
+        return CC_NORM;
     }
 
     // A mark typed after a character of one cell becomes one code with it,

@@ -534,6 +534,8 @@ window_command_scenario() {
     wait_key "Здесь ты гнил последние три недели." || return 1
     press C-z
     sleep 0.5
+    # The game is the pane's own process: its state tells that it did not stop.
+    ! is_stopped "$(pane_info '#{pane_pid}')" || fail "Ctrl-Z stopped the game with no shell to go back to" || return 1
     alternate_screen_is 1 || fail "Ctrl-Z left the game's screen with no shell to go back to" || return 1
     key_mode || fail "Ctrl-Z took the key mode with no shell to go back to" || return 1
     on_screen "Торнвальд готовится к бою." || fail "the scene is gone after Ctrl-Z" || return 1

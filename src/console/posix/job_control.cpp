@@ -11,6 +11,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include "console/posix/record_file.h"
+
 namespace tyurma::posix {
 
 namespace {
@@ -96,6 +98,7 @@ void restoreForShell(bool withLastScreen)
 extern "C" void onEndingSignal(int sig)
 {
     restoreForShell(true);
+    writeRecordOnSignal();
     raise(sig);
 }
 

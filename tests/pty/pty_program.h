@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -66,6 +67,9 @@ struct Start {
     bool outputToPipe = false;
     // SIGHUP ignored, as `nohup` starts a program.
     bool hangupIgnored = false;
+    // The program's arguments after its name, null-terminated; none when
+    // null.
+    const char* const* arguments = nullptr;
 };
 
 class PtyProgram {
@@ -105,12 +109,18 @@ public:
         if (start.outputToPipe && pipe(pipeEnds) != 0) {
             return;
         }
+        // Made before the fork: the child only calls what is safe there.
+        std::vector<const char*> argv{path};
+        for (const char* const* argument = start.arguments; argument != nullptr && *argument != nullptr; ++argument) {
+            argv.push_back(*argument);
+        }
+        argv.push_back(nullptr);
         child_ = fork();
         if (child_ == 0) {
             if (pipeEnds[0] >= 0) {
                 close(pipeEnds[0]);
             }
-            runChild(slaveName.c_str(), path, start, pipeEnds[1]);
+            runChild(slaveName.c_str(), argv.data(), start, pipeEnds[1]);
         }
         if (pipeEnds[1] >= 0) {
             close(pipeEnds[1]);
@@ -307,7 +317,7 @@ private:
     }
 
     // Only async-signal-safe calls between fork and exec.
-    [[noreturn]] static void runChild(const char* slaveName, const char* path, const Start& start, int output)
+    [[noreturn]] static void runChild(const char* slaveName, const char* const* argv, const Start& start, int output)
     {
         setsid();
         const int tty = open(slaveName, O_RDWR);
@@ -371,7 +381,7 @@ private:
             tcsetpgrp(STDIN_FILENO, getpid());
             sigprocmask(SIG_SETMASK, &none, nullptr);
         }
-        execl(path, path, static_cast<char*>(nullptr));
+        execv(argv[0], const_cast<char* const*>(argv));
         _exit(127);
     }
 

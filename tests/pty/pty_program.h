@@ -240,6 +240,15 @@ public:
         return group;
     }
 
+    // All of the terminal's settings now, and before the program ran.
+    termios settings() const
+    {
+        termios now{};
+        EXPECT_EQ(tcgetattr(slave_, &now), 0);
+        return now;
+    }
+    const termios& freshSettings() const { return fresh_; }
+
     tcflag_t localModes() const
     {
         termios modes{};

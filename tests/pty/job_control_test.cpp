@@ -210,7 +210,11 @@ public:
         for (int i = 0; i < 3; ++i) {
             const pid_t busy = fork();
             if (busy == 0) {
+                // Work the compiler must keep: a loop without any would
+                // have no defined behaviour.
+                volatile unsigned long spins = 0;
                 for (;;) {
+                    spins = spins + 1;
                 }
             }
             busy_.push_back(busy);

@@ -79,12 +79,12 @@ start_shell() {
     poll "the shell was not cleared" not_on_screen "cd $(dirname "$game")"
 }
 
-# The shell has no child left, not even one it has not reaped yet: a killed
-# game is gone, and the shell tells so before its next prompt. (Right after
-# `kill %1` bash may still report the job as stopped: it reprints the state
-# it last saw.)
-shell_has_no_child() {
-    [ -z "$(ps -o pid= --ppid "$(pane_info '#{pane_pid}')")" ]
+# The shell has no live child: a killed game has ended (a child that has
+# ended but is not reaped yet stays as a zombie; dash reaps only before its
+# next prompt), so the next prompt tells how. Right after `kill %1` bash may
+# still report the job as stopped: it reprints the state it last saw.
+shell_has_no_live_child() {
+    ! ps -o stat= --ppid "$(pane_info '#{pane_pid}')" | grep -qv '^Z'
 }
 
 start_game() {
@@ -413,7 +413,7 @@ fight_scenario() {
     poll "the game did not stop at the letter" line_mode || return 1
     type_text "clear; kill -TERM %1; kill -CONT %1"
     press Enter
-    poll "the killed game is still there" shell_has_no_child || return 1
+    poll "the killed game is still there" shell_has_no_live_child || return 1
     press Enter
     wait_text "Terminated" || return 1
     poll "the killed game left the terminal without echo" line_mode || return 1
@@ -476,7 +476,7 @@ shell_screen_scenario() {
     wait_text "Stopped" || return 1
     type_text "kill %1"
     press Enter
-    poll "the killed game is still there" shell_has_no_child || return 1
+    poll "the killed game is still there" shell_has_no_live_child || return 1
     press Enter
     wait_text "Terminated" || return 1
     type_text 'clear; jobs; echo "jobs-done"'

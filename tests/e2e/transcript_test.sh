@@ -28,7 +28,10 @@ fail() {
 
 # Text as the build under test reads and writes it.
 to_game() { if $dos; then iconv -f UTF-8 -t CP866 | sed 's/$/\r/'; else cat; fi; }
-from_game() { if $dos; then iconv -f CP866 -t UTF-8 | tr -d '\r'; else cat; fi; }
+from_game() { if $dos; then iconv -f CP866 -t UTF-8 | tr -d '\r\f'; else cat; fi; }
+# The documented output as the build writes it: "cls" leaves nothing in a
+# file under Wine (a form feed on Windows, dropped above).
+documented() { if $dos; then sed -z 's/\x1b\[H\x1b\[2J\x1b\[3J//g'; else cat; fi; }
 record_of() { if $dos; then sed 's/$/\r/' "$1"; else cat "$1"; fi; }
 
 play() {  # play INPUT OUTPUT ERRORS ARGS...; the status is the game's
@@ -47,7 +50,7 @@ for entry in "${games[@]}"; do
     inputs=${rest%% -- *}
     outputs=${rest#* -- }
     (cd "$cases" && cat $inputs) | to_game >"$work/$name.in"
-    (cd "$cases" && cat $outputs) >"$work/$name.documented"
+    (cd "$cases" && cat $outputs) | documented >"$work/$name.documented"
     record_of "$expected/$name.txt" >"$work/$name.expected"
     rm -f "$work/$name.rec"
     play "$work/$name.in" "$work/$name.out" "$work/$name.err" --transcript "$name.rec"
@@ -90,14 +93,38 @@ if ! $dos; then
         fail "the reason is not the system's words: $(cat "$work/refused.err")"
 fi
 
+# A name as typed, with letters that no single-byte code page holds all of:
+# the file has that name (Windows: not what the ANSI code page made of it),
+# and a message shows what code page 866 cannot as "?".
+rm -f "$work/запись-ж-ö.txt"
+play "$work/help.in" /dev/null /dev/null --transcript "запись-ж-ö.txt" || fail "a Cyrillic name: status $?"
+cmp -s "$work/запись-ж-ö.txt" "$work/help.expected" || fail "the record did not go to the file named as typed"
+play "$work/help.in" /dev/null "$work/refused.err" --transcript "нет-ö/x.txt"
+shown="нет-ö/x.txt"
+if $dos; then shown="нет-?/x.txt"; fi
+case "$(from_game <"$work/refused.err")" in
+    "tyurma: не могу вести запись в $shown: "?*) ;;
+    *) fail "a Cyrillic name refused: said '$(from_game <"$work/refused.err")'" ;;
+esac
+
 # A disk that fills up: the game plays to its end, then says so, status 1.
-if [ -w /dev/full ] && ! $dos; then
+if [ -w /dev/full ]; then
     play "$work/help.in" "$work/full.out" "$work/full.err" --transcript /dev/full
     status=$?
     [ "$status" -eq 1 ] || fail "/dev/full: status $status"
     from_game <"$work/full.out" | cmp -s - "$work/help.documented" || fail "/dev/full: the game did not play to its end"
-    [ "$(cat "$work/full.err")" = "tyurma: запись в /dev/full оборвалась: No space left on device" ] ||
-        fail "/dev/full: said '$(cat "$work/full.err")'"
+    said=$(from_game <"$work/full.err")
+    case "$said" in
+        "tyurma: запись в /dev/full оборвалась: "?*) ;;
+        *) fail "/dev/full: said '$said'" ;;
+    esac
+    [ "$(wc -l <"$work/full.err")" -eq 1 ] || fail "/dev/full: not one line"
+    if ! $dos; then
+        [ "$said" = "tyurma: запись в /dev/full оборвалась: No space left on device" ] ||
+            fail "/dev/full: the reason is not the system's words: '$said'"
+    fi
+else
+    fail "no /dev/full to fill"
 fi
 
 # Without the option no file is made.

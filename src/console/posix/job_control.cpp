@@ -98,6 +98,8 @@ void restoreForShell(bool withLastScreen)
 extern "C" void onEndingSignal(int sig)
 {
     restoreForShell(true);
+    // The record of the game is a file, not the terminal: it is written
+    // even from the background.
     writeRecordOnSignal();
     raise(sig);
 }
@@ -123,6 +125,11 @@ extern "C" void onStopSignal(int)
     errno = savedErrno;
 }
 
+// Only noted: the mode is taken again in the game's own flow, once the game
+// is in the foreground. A shell's `kill %1` sends SIGTERM and then SIGCONT
+// to a stopped game, from the background; both handlers run before the
+// game's own flow goes on, so a handler that touched the terminal here
+// would be stopped again by SIGTTOU before the game could end.
 extern "C" void onContinue(int)
 {
     const int savedErrno = errno;

@@ -123,6 +123,63 @@ TEST_F(RecordFile, ASignalAtAWaitLeavesTheRecordWhole)
     }
 }
 
+// A record that breaks off (a full disk): at a terminal the game plays on
+// to its end, gives the terminal back, and only then says so, with status
+// 1; a game ended by a signal says nothing and ends by that signal.
+TEST(RecordBrokeOff, IsToldAfterTheShellsScreenIsBack)
+{
+    for (const bool hangup : {false, true}) {
+        SCOPED_TRACE(hangup ? "ended by SIGHUP" : "ended by the exit word");
+        const char* const arguments[] = {"--transcript", "/dev/full", nullptr};
+        Start start;
+        start.arguments = arguments;
+        PtyProgram game(TYURMA_GAME_BINARY, start);
+        ASSERT_TRUE(game.started());
+        std::size_t from = 0;
+        // The opening fight, to the prompt.
+        for (int wait = 0; wait < 7; ++wait) {
+            const auto at = game.waitForText(kNotice, from);
+            ASSERT_TRUE(at) << game.output();
+            ASSERT_TRUE(game.waitForKeyMode());
+            from = *at;
+            game.type("x");
+            if (wait <= 3) {
+                const auto menu = game.waitForText("в) Сменить оружие", from);
+                ASSERT_TRUE(menu) << game.output();
+                game.readFor(50ms);
+                game.type("а\r");
+            }
+        }
+        ASSERT_TRUE(game.waitForText("------> ", from)) << game.output();
+        game.readFor(100ms);
+        const std::string said = "tyurma: запись в /dev/full оборвалась: ";
+        if (hangup) {
+            ASSERT_EQ(kill(game.pid(), SIGHUP), 0);
+        } else {
+            game.type("выход\r");
+        }
+        const auto status = game.waitForExit();
+        ASSERT_TRUE(status);
+        const std::string& output = game.output();
+        if (hangup) {
+            EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGHUP) << *status;
+            EXPECT_EQ(output.find(said), std::string::npos) << output;
+            continue;
+        }
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << *status;
+        const std::size_t left = output.rfind("\x1b[?1049l");
+        const std::size_t told = output.find(said);
+        ASSERT_NE(told, std::string::npos) << output;
+        ASSERT_NE(left, std::string::npos);
+        // Under the last screen, which follows the way back to the shell's.
+        EXPECT_LT(left, told);
+        EXPECT_NE(output.find("Здесь лежит труп", left), std::string::npos);
+        EXPECT_LT(output.find("Здесь лежит труп", left), told);
+        EXPECT_EQ(output.substr(told), said + "No space left on device\r\n");
+        EXPECT_TRUE(isLineMode(game.localModes()));
+    }
+}
+
 // A signal that comes while the game works, with the record's last words
 // not in the file yet: the handler writes them, with a terminal and
 // without one.

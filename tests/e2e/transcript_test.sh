@@ -1,6 +1,6 @@
 #!/bin/bash
-# The record of a game (--transcript FILE): byte for byte for two scripted
-# games, appended and never truncated, a file that cannot be opened refused
+# The record of a game (--transcript FILE): byte for byte for three scripted
+# games (ended by the end of input, the exit word and death), appended and never truncated, a file that cannot be opened refused
 # before any screen, a disk that fills up reported after the game, and no
 # file without the option.
 #
@@ -44,6 +44,7 @@ play() {  # play INPUT OUTPUT ERRORS ARGS...; the status is the game's
 games=(
     "fight_menu_errors fight_menu_errors.in -- fight_menu_errors.out eof.out"
     "help opening.in help.in -- opening.out help.out"
+    "death opening.in death.in -- opening.out death.out"
 )
 for entry in "${games[@]}"; do
     read -r name rest <<<"$entry"

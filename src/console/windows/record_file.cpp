@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include <windows.h>
 
@@ -34,7 +35,9 @@ void writeQueued()
     std::size_t done = 0;
     while (!broken && done < queued.size()) {
         DWORD written = 0;
-        const DWORD size = static_cast<DWORD>(std::min<std::size_t>(queued.size() - done, 1 << 20));
+        // At most a mebibyte a call; DWORD holds no more than that needs.
+        const std::size_t left = queued.size() - done;
+        const DWORD size = static_cast<DWORD>(left < (std::size_t{1} << 20) ? left : (std::size_t{1} << 20));
         if (WriteFile(recordHandle, queued.data() + done, size, &written, nullptr) == 0 || written == 0) {
             broken = true;
             brokenBy = written == 0 && GetLastError() == ERROR_SUCCESS ? ERROR_DISK_FULL : GetLastError();
@@ -58,7 +61,7 @@ std::u16string shown(std::wstring_view text)
                         nullptr);
     std::wstring back(bytes.size(), L'\0');
     const int units = MultiByteToWideChar(windows::gameCodePage, 0, bytes.data(), size, back.data(), size);
-    back.resize(static_cast<std::size_t>(std::max(units, 0)));
+    back.resize(units > 0 ? static_cast<std::size_t>(units) : 0);
     return std::u16string(back.begin(), back.end());
 }
 
@@ -89,7 +92,7 @@ std::wstring typedPath(const RecordPath& where)
         return arguments[index].substr(where.offset);
     }
     const int size = MultiByteToWideChar(CP_ACP, 0, where.path.data(), static_cast<int>(where.path.size()), nullptr, 0);
-    std::wstring path(static_cast<std::size_t>(std::max(size, 0)), L'\0');
+    std::wstring path(size > 0 ? static_cast<std::size_t>(size) : 0, L'\0');
     MultiByteToWideChar(CP_ACP, 0, where.path.data(), static_cast<int>(where.path.size()), path.data(), size);
     return path;
 }

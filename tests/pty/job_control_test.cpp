@@ -236,6 +236,39 @@ private:
     std::vector<pid_t> busy_;
 };
 
+// The game itself brought to a reading point as a player would: the first
+// key wait, the first fight's letter, or the prompt after the opening fight
+// (four blows of the fist, each followed by a key wait, and the two waits
+// of the won fight).
+bool reachInGame(PtyProgram& game, Point point)
+{
+    std::size_t from = 0;
+    const int waits = point == Point::keyWait ? 1 : point == Point::menuLetter ? 1 : 7;
+    for (int wait = 0; wait < waits; ++wait) {
+        const auto at = game.waitForText(kNotice, from);
+        if (!at || !game.waitForKeyMode()) {
+            return false;
+        }
+        from = *at;
+        if (point == Point::keyWait) {
+            return true;
+        }
+        game.type("x");
+        if (wait <= 3) {
+            const auto menu = game.waitForText("в) Сменить оружие", from);
+            if (!menu || !readsLine(game)) {
+                return false;
+            }
+            from = *menu;
+            if (point == Point::menuLetter) {
+                return true;
+            }
+            game.type("а\r");
+        }
+    }
+    return game.waitForText("------> ", from) && readsLine(game);
+}
+
 // The same kill, many times in a row at every reading point, with and
 // without load: a game that went on after SIGCONT and touched the terminal
 // before its SIGTERM was handled would be stopped again by SIGTTOU now and
@@ -250,12 +283,20 @@ TEST(JobControl, EveryKillOfAStoppedGameEndsIt)
         }
         for (const Point point : {Point::prompt, Point::menuLetter, Point::keyWait}) {
             for (int round = 0; round < rounds; ++round) {
+                // Every other round the game itself, in between the probe.
+                const bool game = round % 2 == 1;
                 SCOPED_TRACE(std::string(name(point)) + (loaded ? ", under load" : "") + ", round " +
-                             std::to_string(round + 1));
-                Probe probe(jobUnderShell());
-                PtyProgram& program = probe.program();
+                             std::to_string(round + 1) + (game ? ", the game" : ", the probe"));
+                std::optional<Probe> probe;
+                std::optional<PtyProgram> played;
+                if (game) {
+                    played.emplace(TYURMA_GAME_BINARY, jobUnderShell());
+                } else {
+                    probe.emplace(jobUnderShell());
+                }
+                PtyProgram& program = game ? *played : probe->program();
                 ASSERT_TRUE(program.started());
-                ASSERT_TRUE(reach(probe, point)) << program.output();
+                ASSERT_TRUE(game ? reachInGame(program, point) : reach(*probe, point)) << program.output();
                 const pid_t job = program.foregroundGroup();
                 ASSERT_GT(job, 0);
                 const std::size_t before = program.output().size();

@@ -46,6 +46,11 @@ games=(
     "help opening.in help.in -- opening.out help.out"
     "death opening.in death.in -- opening.out death.out"
 )
+# Bytes that are no UTF-8 (each malformed piece a U+FFFD in the record), CR
+# LF line ends and a long line: the POSIX build's input only.
+if ! $dos; then
+    games+=("crlf_and_bad_bytes crlf_opening.in crlf_rest.in -- opening.out crlf_rest.out")
+fi
 for entry in "${games[@]}"; do
     read -r name rest <<<"$entry"
     inputs=${rest%% -- *}

@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -67,6 +68,14 @@ struct Start {
     bool outputToPipe = false;
     // SIGHUP ignored, as `nohup` starts a program.
     bool hangupIgnored = false;
+    // Standard input, output or error not open.
+    bool inputClosed = false;
+    bool outputClosed = false;
+    bool errorClosed = false;
+    // Started by a shell without job control that leads the session and
+    // waits for the program (`script -c`, `ssh host cmd`): the program is no
+    // session leader, and its process group is orphaned all the same.
+    bool underPlainShell = false;
     // The program's arguments after its name, null-terminated; none when
     // null.
     const char* const* arguments = nullptr;
@@ -355,6 +364,13 @@ private:
         if (start.hangupIgnored) {
             signal(SIGHUP, SIG_IGN);
         }
+        for (const auto& [closed, fd] : {std::pair{start.inputClosed, STDIN_FILENO},
+                                         std::pair{start.outputClosed, STDOUT_FILENO},
+                                         std::pair{start.errorClosed, STDERR_FILENO}}) {
+            if (closed) {
+                close(fd);
+            }
+        }
         sigset_t none;
         sigemptyset(&none);
         sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -389,6 +405,9 @@ private:
             sigprocmask(SIG_BLOCK, &hold, nullptr);
             tcsetpgrp(STDIN_FILENO, getpid());
             sigprocmask(SIG_SETMASK, &none, nullptr);
+        }
+        if (start.underPlainShell) {
+            execl("/bin/sh", "sh", "-c", "\"$0\"; exit $?", argv[0], static_cast<char*>(nullptr));
         }
         execv(argv[0], const_cast<char* const*>(argv));
         _exit(127);

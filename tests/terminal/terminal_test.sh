@@ -80,6 +80,34 @@ start_shell() {
     poll "the shell was not cleared" not_on_screen "cd $(dirname "$game")"
 }
 
+# The shell has no live child: a killed game has ended (a child that has
+# ended but is not reaped yet stays as a zombie; dash reaps only before its
+# next prompt). Right after `kill %1` bash may still report the job as
+# stopped: it reprints the state it last saw.
+shell_has_no_live_child() {
+    local shell states
+    shell=$(pane_info '#{pane_pid}') && [ -n "$shell" ] || return 1
+    states=$(ps -o stat= --ppid "$shell") || [ -z "$states" ] || return 1
+    [ -z "$states" ] || ! grep -qv '^Z' <<<"$states"
+}
+# The shell's children and their states, for a failure's report.
+shell_children() {
+    local pid
+    for pid in $(ps -o pid= --ppid "$(pane_info '#{pane_pid}')"); do
+        ps -o pid=,stat=,wchan:24=,args= -p "$pid"
+        grep -E '^(SigPnd|ShdPnd|SigBlk|SigCgt):' "/proc/$pid/status" 2>/dev/null | tr '\n' ' '
+        echo
+    done
+}
+# A shell tells how a job ended before a prompt, once it has taken note of
+# the end, which is its own moment: each look that does not find the word
+# asks for another prompt.
+ended_job_told() {
+    on_screen "$1" && return 0
+    press Enter
+    return 1
+}
+
 start_game() {
     type_text "./$(basename "$game")"
     press Enter
@@ -94,13 +122,16 @@ find_game() {
 # Ctrl-Z took: the game's process is stopped and the shell has the terminal.
 game_stopped() {
     poll "no game runs under the shell" find_game || return 1
-    poll "the game is not stopped (state $(process_state "$game_pid"))" is_stopped "$game_pid" || return 1
+    # The failure tells the state at its end, not at the start of the wait.
+    wait_until is_stopped "$game_pid" ||
+        { fail "the game is not stopped (state $(process_state "$game_pid"))"; return 1; }
     poll "the shell did not get the terminal back from the stopped game" shell_has_terminal
 }
 # The stopped game was killed: its process ended, and the shell has the
 # terminal.
 game_ended() {
-    poll "the game did not end (state $(process_state "$game_pid"))" has_ended "$game_pid" || return 1
+    wait_until has_ended "$game_pid" ||
+        { fail "the game did not end (state $(process_state "$game_pid")); the shell's children: $(shell_children)"; return 1; }
     poll "the shell did not get the terminal back from the ended game" shell_has_terminal
 }
 
@@ -427,6 +458,8 @@ fight_scenario() {
     type_text "clear; kill -TERM %1; kill -CONT %1"
     press Enter
     game_ended || return 1
+    wait_until -i 0.5 ended_job_told Terminated ||
+        { fail "the shell never told that the game was terminated; its children: $(shell_children)"; return 1; }
     poll "the killed game left the terminal without echo" line_mode || return 1
     type_text 'clear; jobs; echo "jobs-done"'
     press Enter
@@ -488,6 +521,8 @@ shell_screen_scenario() {
     type_text "kill %1"
     press Enter
     game_ended || return 1
+    wait_until -i 0.5 ended_job_told Terminated ||
+        { fail "the shell never told that the game was terminated; its children: $(shell_children)"; return 1; }
     type_text 'clear; jobs; echo "jobs-done"'
     press Enter
     wait_text "jobs-done" || return 1

@@ -83,8 +83,8 @@ int main(int argc, char** argv)
     reportTitle("before", consoleTitle());
 
     const std::string ask = std::string(argv[1]) + ".ask";
-    // The arguments hold no blank or quote here.
     std::string commandLine = std::string("\"") + game + "\"";
+    // The game's own arguments, none of which holds a space or a quote.
     for (int i = 3; i < argc; ++i) {
         commandLine += std::string(" ") + argv[i];
     }

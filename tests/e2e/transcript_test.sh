@@ -40,23 +40,16 @@ play() {  # play INPUT OUTPUT ERRORS ARGS...; the status is the game's
     (cd "$work" && "${wrapper[@]}" "$game" "$@" <"$input" >"$output" 2>"$errors")
 }
 
-# name: its input pieces, then "--", then its documented output pieces
-games=(
-    "fight_menu_errors fight_menu_errors.in -- fight_menu_errors.out eof.out"
-    "help opening.in help.in -- opening.out help.out"
-    "death opening.in death.in -- opening.out death.out"
-)
+# The scripted games (their input NAME.in and documented output NAME.out).
+games=(fight_menu_errors help death)
 # Bytes that are no UTF-8 (each malformed piece a U+FFFD in the record), CR
 # LF line ends and a long line: the POSIX build's input only.
 if ! $dos; then
-    games+=("crlf_and_bad_bytes crlf_opening.in crlf_rest.in -- opening.out crlf_rest.out")
+    games+=(crlf_and_bad_bytes)
 fi
-for entry in "${games[@]}"; do
-    read -r name rest <<<"$entry"
-    inputs=${rest%% -- *}
-    outputs=${rest#* -- }
-    (cd "$cases" && cat $inputs) | to_game >"$work/$name.in"
-    (cd "$cases" && cat $outputs) | documented >"$work/$name.documented"
+for name in "${games[@]}"; do
+    to_game <"$cases/$name.in" >"$work/$name.in"
+    documented <"$cases/$name.out" >"$work/$name.documented"
     record_of "$expected/$name.txt" >"$work/$name.expected"
     rm -f "$work/$name.rec"
     play "$work/$name.in" "$work/$name.out" "$work/$name.err" --transcript "$name.rec"

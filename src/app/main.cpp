@@ -11,6 +11,9 @@ int main(int argc, char* argv[])
     if (invocation == tyurma::Invocation::misuse) {
         return tyurma::refuseArguments();
     }
+    if (arguments.plainText) {
+        tyurma::choosePlainText();
+    }
     tyurma::initConsole();
     if (invocation == tyurma::Invocation::play) {
         // The whole game lives here; its objects go with it.

@@ -16,6 +16,11 @@ ConsoleDevice* chosenDevice = nullptr;
 constexpr int noLookAhead = -2;
 int lookAhead = noLookAhead;
 
+// Whether the game has written anything yet: in plain text the first
+// scene's clearing writes nothing, so that the game does not open with an
+// empty line.
+bool outputBegun = false;
+
 ConsoleDevice& device()
 {
     return chosenDevice != nullptr ? *chosenDevice : platformConsole();
@@ -64,6 +69,12 @@ void useConsoleDevice(ConsoleDevice* newDevice)
 {
     chosenDevice = newDevice;
     lookAhead = noLookAhead;
+    outputBegun = false;
+}
+
+void choosePlainText()
+{
+    device().choosePlainText();
 }
 
 void initConsole()
@@ -71,8 +82,21 @@ void initConsole()
     device().init();
 }
 
+bool playsPlainText()
+{
+    return device().plainText();
+}
+
+void showWaysOut(std::u16string_view line)
+{
+    device().showWaysOut(line);
+}
+
 void writeText(std::u16string_view text)
 {
+    if (!text.empty()) {
+        outputBegun = true;
+    }
     device().write(text);
 }
 
@@ -93,6 +117,7 @@ void writeNumber(std::int32_t n)
     if (negative) {
         digits[--start] = u'-';
     }
+    outputBegun = true;
     device().write(std::u16string_view(digits + start, sizeof digits / sizeof digits[0] - start));
 }
 
@@ -101,6 +126,7 @@ void writeNumber(std::int32_t n)
 // end), which is also the moment the player needs to see it.
 void endLine()
 {
+    outputBegun = true;
     device().write(u"\n");
 }
 
@@ -182,14 +208,24 @@ bool readNumber(std::int32_t& n)
 }
 
 // The device writes what is pending itself, together with the clearing or
-// the notice.
+// the notice. Plain text is the same on every device: a screen reader reads
+// a stream of lines, and an empty line is all that parts one screen from
+// the next; no device clears then (no "cls", no escape sequence).
 void clearScreen()
 {
+    if (device().plainText()) {
+        if (outputBegun) {
+            device().write(u"\n");
+        }
+        return;
+    }
+    outputBegun = true;
     device().clearScreen();
 }
 
 void waitForKey()
 {
+    outputBegun = true;
     device().waitForKey();
 }
 

@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -66,7 +67,20 @@ struct Start {
     bool outputToPipe = false;
     // SIGHUP ignored, as `nohup` starts a program.
     bool hangupIgnored = false;
+    // The program's arguments.
+    std::vector<std::string> arguments;
+    // TERM in its environment: left as it is, set to a value, or taken out.
+    enum class Term { inherited, set, unset } termIs = Term::inherited;
+    std::string term;
 };
+
+inline Start startOf(bool asJob, unsigned short columns)
+{
+    Start start;
+    start.asJob = asJob;
+    start.columns = columns;
+    return start;
+}
 
 class PtyProgram {
 public:
@@ -76,7 +90,7 @@ public:
     // whose parent is outside the session is orphaned, and the system drops
     // a terminal stop sent to it.
     explicit PtyProgram(const char* path, bool asJob = false, unsigned short columns = 80)
-        : PtyProgram(path, Start{asJob, columns})
+        : PtyProgram(path, startOf(asJob, columns))
     {
     }
 
@@ -105,12 +119,32 @@ public:
         if (start.outputToPipe && pipe(pipeEnds) != 0) {
             return;
         }
+        // Made before the fork: the child only calls what is safe there.
+        std::vector<std::string> environment;
+        for (char** entry = environ; *entry != nullptr; ++entry) {
+            if (start.termIs == Start::Term::inherited || std::string_view(*entry).substr(0, 5) != "TERM=") {
+                environment.emplace_back(*entry);
+            }
+        }
+        if (start.termIs == Start::Term::set) {
+            environment.push_back("TERM=" + start.term);
+        }
+        std::vector<char*> argv{const_cast<char*>(path)};
+        for (const std::string& argument : start.arguments) {
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        }
+        argv.push_back(nullptr);
+        std::vector<char*> envp;
+        for (std::string& entry : environment) {
+            envp.push_back(entry.data());
+        }
+        envp.push_back(nullptr);
         child_ = fork();
         if (child_ == 0) {
             if (pipeEnds[0] >= 0) {
                 close(pipeEnds[0]);
             }
-            runChild(slaveName.c_str(), path, start, pipeEnds[1]);
+            runChild(slaveName.c_str(), argv.data(), envp.data(), start, pipeEnds[1]);
         }
         if (pipeEnds[1] >= 0) {
             close(pipeEnds[1]);
@@ -307,7 +341,8 @@ private:
     }
 
     // Only async-signal-safe calls between fork and exec.
-    [[noreturn]] static void runChild(const char* slaveName, const char* path, const Start& start, int output)
+    [[noreturn]] static void runChild(const char* slaveName, char* const* argv, char* const* envp, const Start& start,
+                                      int output)
     {
         setsid();
         const int tty = open(slaveName, O_RDWR);
@@ -371,7 +406,7 @@ private:
             tcsetpgrp(STDIN_FILENO, getpid());
             sigprocmask(SIG_SETMASK, &none, nullptr);
         }
-        execl(path, path, static_cast<char*>(nullptr));
+        execve(argv[0], argv, envp);
         _exit(127);
     }
 

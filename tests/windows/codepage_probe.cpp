@@ -9,7 +9,7 @@
 // probe's standard streams, so that it can be started with one of them
 // redirected to a file and the console still its window.
 //
-//   tyurma_codepage_probe REPORT GAME.exe
+//   tyurma_codepage_probe REPORT GAME.exe [ARGUMENT...]
 
 #include <cstdio>
 #include <string>
@@ -53,7 +53,7 @@ void reportTitle(const char* when, const std::string& title)
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s REPORT GAME.exe\n", argv[0]);
+        std::fprintf(stderr, "usage: %s REPORT GAME.exe [ARGUMENT...]\n", argv[0]);
         return 2;
     }
     reportFile = std::fopen(argv[1], "w");
@@ -68,6 +68,10 @@ int main(int argc, char** argv)
     reportTitle("before", consoleTitle());
 
     std::string commandLine = std::string("\"") + game + "\"";
+    // The game's own arguments, each a word without blanks or quotes.
+    for (int i = 3; i < argc; ++i) {
+        commandLine += std::string(" ") + argv[i];
+    }
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     // A console child finds the console by itself; a stream redirected to a

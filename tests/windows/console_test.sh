@@ -157,8 +157,8 @@ save_screen() {
     { echo "=== $1"; screen; } >>"$log"
 }
 
-# start [REDIRECTIONS]: the game under the probe, which hands its standard
-# streams, redirected as given, on to the game.
+# start [ARGUMENTS AND REDIRECTIONS]: the game under the probe, which hands
+# the arguments and its standard streams, redirected as given, on to it.
 start() {
     local command="'$emulator' '$probe' 'Z:$report' '$game' ${1:-}"
     start_pane "$work/$scenario.tmux" 100 50 \

@@ -348,7 +348,8 @@ check_deb_same() {
     times=$(dpkg-deb -c "$first" | awk '{print $4, $5}' | sort -u)
     same "the times of the package's entries" "$stamp" "$times"
     times=$(TZ=UTC ar tv "$first" | awk '{print $4, $5, $6, $7}' | sort -u)
-    same "the times of the package's parts" "$(TZ=UTC date -d "@$epoch" '+%b %e %H:%M %Y')" "$times"
+    # awk joins the fields with one blank: no padding before a day below 10.
+    same "the times of the package's parts" "$(TZ=UTC date -d "@$epoch" '+%b %-d %H:%M %Y')" "$times"
 }
 
 # deb_flags BUILD: the .deb's game was compiled and linked with every flag that

@@ -224,8 +224,8 @@ private:
     void resumePlain()
     {
         if (output_.empty()) {
-            output_ = "\n";
-            output_ += plainLine_;
+            output_.push_back('\n');
+            output_.append(plainLine_);
         }
         flush();
     }

@@ -547,7 +547,7 @@ play_plain_walkthrough() {
         poll -i 0.15 "the game does not wait" plain_waits || return 1
         before=$(snapshot)
         if [[ $(cursor_line) == *"Нажми любую клавишу, чтобы продолжить..." ]]; then
-            key_mode || fail "no key mode at a key wait" || return 1
+            poll "no key mode at a key wait" key_mode || return 1
             press x
         else
             line_mode || fail "a line is not read by the terminal's own line input" || return 1

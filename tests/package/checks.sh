@@ -347,8 +347,9 @@ check_deb_same() {
     local times
     times=$(dpkg-deb -c "$first" | awk '{print $4, $5}' | sort -u)
     same "the times of the package's entries" "$stamp" "$times"
+    # awk joins the fields with one blank: the day stands unpadded, as
+    # %-d gives it (ar pads days 1 to 9).
     times=$(TZ=UTC ar tv "$first" | awk '{print $4, $5, $6, $7}' | sort -u)
-    # awk joins the fields with one blank: no padding before a day below 10.
     same "the times of the package's parts" "$(TZ=UTC date -d "@$epoch" '+%b %-d %H:%M %Y')" "$times"
 }
 

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/utf8.h"
 #include "floor/scene.h"
 #include "floor/ways_out.h"
 #include "game_fixture.h"
 #include "items/item_commands.h"
 #include "items/item_use.h"
-#include "console/utf8.h"
 
 namespace tyurma::test {
 namespace {
@@ -110,8 +110,14 @@ TEST_F(WaysOut, ARoomAddedGetsItsLine)
 // text when told, as the page's switch can tell it between two scenes.
 class SwitchedConsole : public FakeConsole {
 public:
-    bool plainText() override { return plain || FakeConsole::plainText(); }
-    void showWaysOut(std::u16string_view line) override { handed.push_back(utf8::encode(line)); }
+    bool plainText() override
+    {
+        return plain || FakeConsole::plainText();
+    }
+    void showWaysOut(std::u16string_view line) override
+    {
+        handed.push_back(utf8::encode(line));
+    }
     void clearScreen() override
     {
         ++clears;
@@ -167,14 +173,16 @@ TEST_F(SwitchedFloor, PlainTextCanBeTurnedOnAndOffBetweenScenes)
     console.clearOutput();
     console.plain = true;
     EXPECT_FALSE(showScene(*world).over());
-    EXPECT_EQ(console.output(), "\nТекущее здоровье: 60\n\nКоридор.\nВоздух здесь гуляет по стенам.\n"
-                                "Выходы: юг (дверь заперта), восток, запад.\n");
+    EXPECT_EQ(console.output(),
+              "\nТекущее здоровье: 60\n\nКоридор.\nВоздух здесь гуляет по стенам.\n"
+              "Выходы: юг (дверь заперта), восток, запад.\n");
 
     console.clearOutput();
     console.plain = false;
     EXPECT_FALSE(showScene(*world).over());
     EXPECT_EQ(console.output(), normal);
-    EXPECT_EQ(console.handed, std::vector<std::string>(3, "Выходы: юг (дверь заперта), восток, запад."));
+    EXPECT_EQ(console.handed,
+              std::vector<std::string>(3, "Выходы: юг (дверь заперта), восток, запад."));
 }
 
 // The rule for a cleared screen is the console's, for every device: an

@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -67,6 +68,14 @@ struct Start {
     bool outputToPipe = false;
     // SIGHUP ignored, as `nohup` starts a program.
     bool hangupIgnored = false;
+    // Standard input, output or error not open.
+    bool inputClosed = false;
+    bool outputClosed = false;
+    bool errorClosed = false;
+    // Started by a shell without job control that leads the session and
+    // waits for the program (`script -c`, `ssh host cmd`): the program is no
+    // session leader, and its process group is orphaned all the same.
+    bool underPlainShell = false;
     // The program's arguments.
     std::vector<std::string> arguments;
     // TERM in its environment: left as it is, set to a value, or taken out.
@@ -129,7 +138,15 @@ public:
         if (start.termIs == Start::Term::set) {
             environment.push_back("TERM=" + start.term);
         }
-        std::vector<char*> argv{const_cast<char*>(path)};
+        // Under a plain shell the shell starts the program, with its
+        // arguments, and waits for it.
+        std::vector<char*> argv;
+        if (start.underPlainShell) {
+            for (const char* word : {"/bin/sh", "-c", "\"$0\" \"$@\"; exit $?"}) {
+                argv.push_back(const_cast<char*>(word));
+            }
+        }
+        argv.push_back(const_cast<char*>(path));
         for (const std::string& argument : start.arguments) {
             argv.push_back(const_cast<char*>(argument.c_str()));
         }
@@ -370,6 +387,13 @@ private:
         }
         if (start.hangupIgnored) {
             signal(SIGHUP, SIG_IGN);
+        }
+        for (const auto& [closed, fd] : {std::pair{start.inputClosed, STDIN_FILENO},
+                                         std::pair{start.outputClosed, STDOUT_FILENO},
+                                         std::pair{start.errorClosed, STDERR_FILENO}}) {
+            if (closed) {
+                close(fd);
+            }
         }
         sigset_t none;
         sigemptyset(&none);

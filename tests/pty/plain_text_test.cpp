@@ -25,12 +25,13 @@ constexpr std::string_view kMenuEnd = "в) Сменить оружие\r\n";
 // The two ways to plain text.
 struct Way {
     const char* name;
-    std::vector<std::string> arguments;
+    const char* const* arguments;
     const char* term;
 };
+const char* const kPlainOption[] = {"--plain", nullptr};
 const Way kWays[] = {
-    {"--plain", {"--plain"}, "xterm-256color"},
-    {"TERM=dumb", {}, "dumb"},
+    {"--plain", kPlainOption, "xterm-256color"},
+    {"TERM=dumb", nullptr, "dumb"},
 };
 
 Start plainStart(const Way& way, bool asJob = false)

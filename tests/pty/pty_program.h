@@ -76,8 +76,9 @@ struct Start {
     // waits for the program (`script -c`, `ssh host cmd`): the program is no
     // session leader, and its process group is orphaned all the same.
     bool underPlainShell = false;
-    // The program's arguments.
-    std::vector<std::string> arguments;
+    // The program's arguments after its name, null-terminated; none when
+    // null.
+    const char* const* arguments = nullptr;
     // TERM in its environment: left as it is, set to a value, or taken out.
     enum class Term { inherited, set, unset } termIs = Term::inherited;
     std::string term;
@@ -138,24 +139,16 @@ public:
         if (start.termIs == Start::Term::set) {
             environment.push_back("TERM=" + start.term);
         }
-        // Under a plain shell the shell starts the program, with its
-        // arguments, and waits for it.
-        std::vector<char*> argv;
-        if (start.underPlainShell) {
-            for (const char* word : {"/bin/sh", "-c", "\"$0\" \"$@\"; exit $?"}) {
-                argv.push_back(const_cast<char*>(word));
-            }
-        }
-        argv.push_back(const_cast<char*>(path));
-        for (const std::string& argument : start.arguments) {
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        }
-        argv.push_back(nullptr);
         std::vector<char*> envp;
         for (std::string& entry : environment) {
             envp.push_back(entry.data());
         }
         envp.push_back(nullptr);
+        std::vector<const char*> argv{path};
+        for (const char* const* argument = start.arguments; argument != nullptr && *argument != nullptr; ++argument) {
+            argv.push_back(*argument);
+        }
+        argv.push_back(nullptr);
         child_ = fork();
         if (child_ == 0) {
             if (pipeEnds[0] >= 0) {
@@ -281,6 +274,15 @@ public:
         return group;
     }
 
+    // All of the terminal's settings now, and before the program ran.
+    termios settings() const
+    {
+        termios now{};
+        EXPECT_EQ(tcgetattr(slave_, &now), 0);
+        return now;
+    }
+    const termios& freshSettings() const { return fresh_; }
+
     tcflag_t localModes() const
     {
         termios modes{};
@@ -358,8 +360,8 @@ private:
     }
 
     // Only async-signal-safe calls between fork and exec.
-    [[noreturn]] static void runChild(const char* slaveName, char* const* argv, char* const* envp, const Start& start,
-                                      int output)
+    [[noreturn]] static void runChild(const char* slaveName, const char* const* argv, char* const* envp,
+                                      const Start& start, int output)
     {
         setsid();
         const int tty = open(slaveName, O_RDWR);
@@ -430,7 +432,11 @@ private:
             tcsetpgrp(STDIN_FILENO, getpid());
             sigprocmask(SIG_SETMASK, &none, nullptr);
         }
-        execve(argv[0], argv, envp);
+        if (start.underPlainShell) {
+            const char* const shell[] = {"sh", "-c", "\"$0\"; exit $?", argv[0], nullptr};
+            execve("/bin/sh", const_cast<char* const*>(shell), envp);
+        }
+        execve(argv[0], const_cast<char* const*>(argv), envp);
         _exit(127);
     }
 

@@ -68,7 +68,7 @@ int main(int argc, char** argv)
     reportTitle("before", consoleTitle());
 
     std::string commandLine = std::string("\"") + game + "\"";
-    // The game's own arguments, each a word without blanks or quotes.
+    // The game's own arguments, none of which holds a space or a quote.
     for (int i = 3; i < argc; ++i) {
         commandLine += std::string(" ") + argv[i];
     }

@@ -103,9 +103,9 @@ std::string withoutEchoes(const std::string& output, const std::vector<std::pair
 // for byte once the terminal's echo is taken out.
 TEST(PlainText, TheWalkthroughAtATerminalHoldsNoEscape)
 {
-    const std::vector<std::string> typed =
-        lines(piece("opening.in") + piece("patrol.in") + piece("walkthrough.in"));
-    const std::string expected = piece("opening_plain.out") + piece("patrol_plain.out") + piece("walkthrough_plain.out");
+    // The scripted plain walkthrough's own files.
+    const std::vector<std::string> typed = lines(piece("walkthrough_plain.in"));
+    const std::string expected = piece("walkthrough_plain.out");
     ASSERT_FALSE(typed.empty());
     ASSERT_FALSE(expected.empty());
     for (const Way& way : kWays) {

@@ -40,7 +40,7 @@ endforeach()
 # The page's script is written in parts, and served as one file: each script
 # of its own cost the first key wait some milliseconds.
 set(page_script "")
-foreach(part map.js record.js input.js page.js)
+foreach(part map.js record.js input.js reading.js page.js)
   file(READ "${CMAKE_SOURCE_DIR}/web/${part}" text)
   string(APPEND page_script "${text}")
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/web/${part}")

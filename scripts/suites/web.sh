@@ -27,7 +27,7 @@ declare -A pids
 for engine in chromium firefox; do
     TYURMA_BROWSER=$engine TYURMA_PAGE_DIR="$PWD/build/web/page" \
         TYURMA_ARTIFACT_DIR="$PWD/build/web-artifacts" \
-        node --test --test-concurrency=1 tests/web/page.test.mjs >"build/logs/web-$engine.log" 2>&1 &
+        node --test --test-concurrency=1 tests/web/*.test.mjs >"build/logs/web-$engine.log" 2>&1 &
     pids[$engine]=$!
 done
 failed=0

@@ -201,11 +201,10 @@ describe('the plain-text switch', () => {
       assert.deepEqual(read.slice(0, 3), ['heading Тюрьма', `button ${SWITCH}`, 'main'], `the tree: ${read}`);
     }
     const focused = () => page.evaluate(() => document.activeElement.id || document.activeElement.tagName);
-    // Tab out of the page, then back in: the switch is the first stop.
-    for (let i = 0; i < 8 && (await focused()) !== 'BODY'; i++) await pressKey(game, 'Tab');
-    assert.equal(await focused(), 'BODY', 'Tab leaves the page');
-    await pressKey(game, 'Tab');
-    assert.equal(await focused(), 'plain', 'coming back, the switch is first');
+    // From the input back past the map: the switch.
+    await pressKey(game, 'ShiftTab');
+    await pressKey(game, 'ShiftTab');
+    assert.equal(await focused(), 'plain');
     assert.equal(await page.$eval('#plain', (e) => [e.textContent, e.getAttribute('aria-pressed')].join()), `${SWITCH},false`);
 
     // Its own Enter and Space switch it, and are no key press of the wait.
@@ -229,6 +228,12 @@ describe('the plain-text switch', () => {
     await settle();
     assert.equal(await state(page), 'key');
     assert.equal((await record(page)).text.split(KEY_NOTICE).length, 2, 'no wait was passed');
+
+    // Tab out of the page, then back in: the switch is the first stop.
+    for (let i = 0; i < 8 && (await focused()) !== 'BODY'; i++) await pressKey(game, 'Tab');
+    assert.equal(await focused(), 'BODY', 'Tab leaves the page');
+    await pressKey(game, 'Tab');
+    assert.equal(await focused(), 'plain', 'coming back, the switch is first');
 
     // Remembered across a load, as the one thing the page stores.
     assert.deepEqual(await page.evaluate(() => Object.keys(localStorage)), ['tyurma-plain']);

@@ -86,7 +86,9 @@ window.TyurmaMap = (function () {
       if (box.left < view.left + margin || box.right > right - margin) {
         picture.scrollLeft += (box.left + box.right) / 2 - (view.left + right) / 2;
       }
-      if (box.top < view.top || box.bottom > bottom) {
+      // A row of the map around the marker's, where there is room for it.
+      const row = Math.min(box.bottom - box.top, (picture.clientHeight - (box.bottom - box.top)) / 2);
+      if (box.top < view.top + row || box.bottom > bottom - row) {
         picture.scrollTop += (box.top + box.bottom) / 2 - (view.top + bottom) / 2;
       }
     }

@@ -76,6 +76,9 @@
       plainText() {
         if (game !== current) return false;
         current.plain = TyurmaReading.on();
+        // A map drawn before the switch was turned on stays in the log, as
+        // the picture of an earlier scene.
+        if (current.plain) current.map = null;
         return current.plain;
       },
       // The line naming the ways out, with every scene: the map is named

@@ -256,6 +256,8 @@ describe('the plain-text switch', () => {
     await play(game, inputLines(['opening.in']));
     assert.equal(await state(page), 'line');
     const shownBefore = await viewText(page);
+    const label = () => page.$eval('#output .map', (e) => e.getAttribute('aria-label'));
+    const cellMap = await label();
     await page.click('#plain');
     assert.equal(await page.$eval('#plain', (e) => e.getAttribute('aria-pressed')), 'true');
     // The game in progress goes on: the same screen, the same prompt.
@@ -267,6 +269,7 @@ describe('the plain-text switch', () => {
     assert.ok(!plainPart.includes(CLEAR), `the screen is not emptied: ${JSON.stringify(plainPart.slice(0, 200))}`);
     assert.ok((await viewText(page)).startsWith(shownBefore), 'the earlier text is still there');
     assert.equal(await page.$$eval('#output .map', (all) => all.length), 1, 'no new map: only the one drawn before the switch');
+    assert.equal(await label(), cellMap, 'the earlier map keeps its name');
     assert.match(plainPart, /\nКоридор\.\n/);
     assert.match(plainPart, /\nВыходы: [^\n]+\.\n/, 'the ways out are written as text');
     // Off again: the next screen is cleared and has its map.

@@ -134,6 +134,9 @@ describe('scripted games typed into the page', () => {
   // finish, the page still waits for a line. The games that cannot be
   // played here are tagged not-on=web in cases.txt and never listed.
   for (const [name, scripted] of cases) {
+    // A game with arguments (plain text) is played with the page's switch,
+    // in reading.test.mjs.
+    if (scripted.args.length > 0) continue;
     test(name, async () => {
       const lines = inputLines(scripted.inputs);
       const expected = scripted.outputs.map(caseFile).join('');

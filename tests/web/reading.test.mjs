@@ -272,8 +272,10 @@ describe('the plain-text switch', () => {
     assert.equal(await label(), cellMap, 'the earlier map keeps its name');
     assert.match(plainPart, /\nКоридор\.\n/);
     assert.match(plainPart, /\nВыходы: [^\n]+\.\n/, 'the ways out are written as text');
-    // Off again: the next screen is cleared and has its map.
+    // Off again: the next screen is cleared and has its map. The switch
+    // keeps the focus and its own Enter; the player goes back to the game.
     await page.click('#plain');
+    await page.focus('#command');
     await play(game, inputLines(['patrol.in']).slice(1));
     const after = (await record(page)).text.slice(before.length + plainPart.length);
     assert.ok(after.includes(CLEAR), 'screens are cleared again');

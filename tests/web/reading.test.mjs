@@ -105,56 +105,69 @@ const waysOut = /^Карта этажа\. (Выходы: [а-я ,()]+|Выход
 describe('a screen reader', () => {
   // The steps of the opening, each with the room whose scene it shows (if
   // any): the first scene, a key press to the fight, a round of the fight,
-  // a key wait, then a command at the prompt.
-  test('hears each new text once, the room\'s name once, and no line read back, step by step', async () => {
-    const game = await newGame(undefined, { init: recordHeard });
-    const page = game.page;
-    const heardSoFar = async () => page.evaluate(() => window.tyurmaHeard.length);
-    const textOf = async () => (await record(page)).text;
-    let mark = 0;
-    let written = '';
-    const step = async (name, room, action, exits) => {
-      if (action) await act(game, action);
-      else await state(page);
-      await settle(200);
-      const heard = (await page.evaluate(() => window.tyurmaHeard)).slice(mark);
-      mark += heard.length;
-      const now = await textOf();
-      const added = now.slice(written.length);
-      written = now;
-      const announced = heard.filter((h) => h.announced);
-      const said = announced.filter((h) => !h.picture).map((h) => h.text).join('');
-      const pictures = announced.filter((h) => h.picture).map((h) => h.text);
-      // Each new text once, as the game wrote it, without walls or arrows.
-      assert.equal(said.replace(/^\s+/, ''), toHear(added).replace(/^\s+/, ''), `${name}: what is announced`);
-      // No typed line is announced; it is on the screen all the same.
-      for (const h of heard.filter((x) => x.echo)) assert.equal(h.announced, false, `${name}: ${h.text} is read back`);
-      if (room) {
-        const all = announced.map((h) => h.text).join('\n');
-        assert.equal(all.split(room).length - 1, 1, `${name}: ${room} is heard once: ${JSON.stringify(pictures)}`);
-        assert.equal(pictures.length, 1, `${name}: one picture`);
-        assert.match(pictures[0], waysOut, `${name}: the map is named with the ways out`);
-        if (exits) assert.equal(pictures[0], `Карта этажа. ${exits}`);
-      } else {
-        assert.deepEqual(pictures, [], `${name}: no picture`);
+  // a key wait, then a command at the prompt. In plain text there is no
+  // picture, and the ways out are a line of the text.
+  for (const plain of [false, true]) {
+    test(`hears each new text once, the room's name once, and no line read back, step by step (${plain ? 'plain text' : 'with the map'})`, async () => {
+      const game = await newGame(undefined, { init: recordHeard, plain });
+      const page = game.page;
+      const heardSoFar = async () => page.evaluate(() => window.tyurmaHeard.length);
+      const textOf = async () => (await record(page)).text;
+      let mark = 0;
+      let written = '';
+      const step = async (name, room, action, exits) => {
+        if (action) await act(game, action);
+        else await state(page);
+        await settle(200);
+        const heard = (await page.evaluate(() => window.tyurmaHeard)).slice(mark);
+        mark += heard.length;
+        const now = await textOf();
+        const added = now.slice(written.length);
+        written = now;
+        const announced = heard.filter((h) => h.announced);
+        const said = announced.filter((h) => !h.picture).map((h) => h.text).join('');
+        const pictures = announced.filter((h) => h.picture).map((h) => h.text);
+        // Each new text once, as the game wrote it, without walls or arrows.
+        assert.equal(said.replace(/^\s+/, ''), toHear(added).replace(/^\s+/, ''), `${name}: what is announced`);
+        // No typed line is announced; it is on the screen all the same.
+        for (const h of heard.filter((x) => x.echo)) assert.equal(h.announced, false, `${name}: ${h.text} is read back`);
+        if (room) {
+          const all = announced.map((h) => h.text).join('\n');
+          assert.equal(all.split(room).length - 1, 1, `${name}: ${room} is heard once: ${JSON.stringify(pictures)}`);
+        }
+        if (plain) {
+          assert.deepEqual(pictures, [], `${name}: no picture in plain text`);
+          if (exits) assert.ok(said.includes(`\n${exits}\n`), `${name}: the ways out are heard as text`);
+        } else if (room) {
+          assert.equal(pictures.length, 1, `${name}: one picture`);
+          assert.match(pictures[0], waysOut, `${name}: the map is named with the ways out`);
+          if (exits) assert.equal(pictures[0], `Карта этажа. ${exits}`);
+        } else {
+          assert.deepEqual(pictures, [], `${name}: no picture`);
+        }
+        // In plain text the tree holds the whole log, the earlier scenes too.
+        if (game.cdp) await axTreeHolds(game, name, plain ? null : room);
+        return heard;
+      };
+      await step('the first scene', 'Камера.', null, 'Выходы: север.');
+      await step('a key press to the fight menu', null, () => pressKey(game, 'Enter'));
+      const round = await step('a round of the fight', null, () => typeLine(game, 'а'));
+      assert.deepEqual(round.filter((h) => h.echo).map((h) => h.text), ['а\n'], 'the typed letter is on the screen');
+      await step('a key wait', null, () => pressKey(game, 'Enter'));
+      // The rest of the fight, to the prompt.
+      await play(game, inputLines(['opening.in']).slice(1));
+      written = await textOf();
+      mark = await heardSoFar();
+      const command = await step('a command', 'Коридор.', () => typeLine(game, 'иди на север'));
+      assert.deepEqual(command.filter((h) => h.echo).map((h) => h.text), ['иди на север\n']);
+      if (plain) {
+        // The log keeps the typed line, for browse mode and the saved text.
+        assert.ok((await page.$$eval('#output .echo', (all) => all.map((e) => e.textContent))).includes('иди на север\n'));
       }
-      if (game.cdp) await axTreeHolds(game, name, room);
-      return heard;
-    };
-    await step('the first scene', 'Камера.', null, 'Выходы: север.');
-    await step('a key press to the fight menu', null, () => pressKey(game, 'Enter'));
-    const round = await step('a round of the fight', null, () => typeLine(game, 'а'));
-    assert.deepEqual(round.filter((h) => h.echo).map((h) => h.text), ['а\n'], 'the typed letter is on the screen');
-    await step('a key wait', null, () => pressKey(game, 'Enter'));
-    // The rest of the fight, to the prompt.
-    await play(game, inputLines(['opening.in']).slice(1));
-    written = await textOf();
-    mark = await heardSoFar();
-    const command = await step('a command', 'Коридор.', () => typeLine(game, 'иди на север'));
-    assert.deepEqual(command.filter((h) => h.echo).map((h) => h.text), ['иди на север\n']);
-    assert.deepEqual(game.errors, []);
-    await page.close();
-  });
+      assert.deepEqual(game.errors, []);
+      await page.close();
+    });
+  }
 });
 
 // What Chromium gives assistive technology: the room's name in one node

@@ -98,14 +98,14 @@ window.TyurmaMap = (function () {
   // Gives the picture the height the view leaves it above `last` (the input
   // and the text before it): where the map, the text under it and the input
   // do not fit in the view together, as at a large zoom or on a phone held
-  // sideways, the map keeps at least a few rows and scrolls inside itself.
+  // sideways, the map keeps at least the marker's row and scrolls inside itself.
   function fitAbove(picture, last) {
     picture.style.maxHeight = '';
     const view = Math.min(window.innerHeight, window.visualViewport?.height ?? Infinity);
     const spare = parseFloat(getComputedStyle(last).scrollMarginBottom) || 0;
     const over = last.getBoundingClientRect().bottom + spare - picture.getBoundingClientRect().top - view;
     if (over <= 0) return;
-    const rows = 3 * parseFloat(getComputedStyle(picture).lineHeight) + picture.offsetHeight - picture.clientHeight;
+    const rows = parseFloat(getComputedStyle(picture).lineHeight) + picture.offsetHeight - picture.clientHeight;
     picture.style.maxHeight = Math.max(rows, picture.offsetHeight - over) + 'px';
   }
 

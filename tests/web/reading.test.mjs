@@ -632,6 +632,23 @@ describe('the marker in view', () => {
   }
 });
 
+describe('the marker in view under a long answer', () => {
+  for (const [name, viewport] of [['200 % zoom', zoomed], ['a phone held sideways', sideways]]) {
+    test(`the help at the prompt leaves the marker's row and the prompt in view (${name})`, async () => {
+      const game = await newGame(viewport);
+      await play(game, inputLines(['opening.in']));
+      assert.equal(await act(game, () => typeLine(game, 'help')), 'line');
+      const v = await inView(game.page);
+      assert.ok(v.input.top >= 0 && v.input.bottom <= v.view.height + 0.5, `the input is in view: ${JSON.stringify(v)}`);
+      assert.ok(v.marker.top >= -0.5 && v.marker.bottom <= v.view.height + 0.5, `the marker is in view: ${JSON.stringify(v)}`);
+      assert.ok(v.marker.top >= v.shown.top - 0.5 && v.marker.bottom <= v.shown.bottom + 0.5, `in the map's shown part: ${JSON.stringify(v)}`);
+      writeFileSync(join(artifactDir, `marker-help-${name.replaceAll(' ', '-')}-${engine}.png`), await game.page.screenshot());
+      noErrors(game);
+      await game.page.close();
+    });
+  }
+});
+
 describe('the focus ring and the end panel', () => {
   const sizes = [['desktop', undefined], ['200 % zoom', zoomed], ['390 px', phone], ['a phone held sideways', sideways]];
   for (const [name, viewport] of sizes) {

@@ -8,13 +8,14 @@ endif()
 
 option(TYURMA_LINE_EDITING "Edit the lines typed at a terminal with libedit" ON)
 if(NOT TYURMA_LINE_EDITING)
+  # The terminal's own line input reads every line.
+  target_sources(tyurma_core PRIVATE src/console/posix/no_line_editor.cpp)
   return()
 endif()
 
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(LIBEDIT REQUIRED libedit)
-target_sources(tyurma_core PRIVATE src/console/posix/line_editor.cpp)
-target_compile_definitions(tyurma_core PRIVATE TYURMA_LINE_EDITING=1)
+target_sources(tyurma_core PRIVATE src/console/posix/libedit_editor.cpp)
 target_include_directories(tyurma_core PRIVATE ${LIBEDIT_INCLUDE_DIRS})
 if(TYURMA_STATIC_RUNTIME AND CMAKE_SYSTEM_NAME STREQUAL "Linux")
   # libedit is linked in with the C++ runtime. The terminal database library

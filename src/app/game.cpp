@@ -5,11 +5,11 @@
 #include "combat/cast.h"
 #include "combat/roster.h"
 #include "commands/dispatcher.h"
-#include "items/item_table.h"
 #include "console/console.h"
-#include "state/world.h"
 #include "floor/prison_floor.h"
 #include "floor/scene.h"
+#include "items/item_table.h"
+#include "state/world.h"
 
 namespace tyurma {
 
@@ -19,8 +19,7 @@ void buildWorld(World& world)
     buildCast(world);
     buildRooms(world);
     buildItems(world);
-    bindKeyRoutine(world);
-    createPlayer(world, world.startingCell);
+    createPlayer(world);
 }
 
 GameEnd runCommandLoop(World& world)

@@ -20,30 +20,24 @@ struct CastEntry {
     const Weapon* weapon;  // its row of the roster
 };
 
-// The three guards share a name and differ only in their words and pistols.
+// The enemies, in the content file's order; the floor places them.
 const CastEntry cast[] = {
-    {&World::zombieCellmate, u"Зомби-сокамерник",
-     u"Зомби издаёт рёв и бросается на тебя, вытянув вперёд руки.",
-     u"Мощный удар отбрасывает зомби к стене и он, кашляя кровью, сползает на пол. Он\n"
-     u"больше не шевелится.",
-     10, 2, 3, &roster::shiv},
-    {&World::patrolGuard, u"Охранник",
-     u"Тебя замечает обходящий коридор охранник. Он кричит: \"Halt,\nHaeftling!\" и хватается "
-     u"за кобуру.",
-     u"Охранник падает ничком, дёргается несколько раз в предсмертных судорогах\n"
-     u"и замирает навсегда.",
-     15, 4, 6, &roster::patrolParabellum},
-    {&World::dozingGuard, u"Охранник",
-     u"Прикорнувший на стуле охранник вскидывается, услышав твои шаги. Он\n"
-     u"сразу же выхватывает пистолет.",
-     u"Охранник падает на спину, раскинув руки. Из его рта вытекает струйка крови.", 15, 4, 6,
-     &roster::parabellum},
-    {&World::doorGuard, u"Охранник",
-     u"Охранник, стоящий у двери, на мгновение теряется, увидев тебя, но\n"
-     u"затем с криком бросается в атаку.",
-     u"Охранник хрипит и падает на тебя. Ты отталкиваешь его от себя, ожидая подвоха.\n"
-     u"Но никакого подвоха нет - враг уже мёртв.",
-     15, 4, 6, &roster::parabellum},
+#include "content/cast.inc"
+};
+
+struct PlayerEntry {
+    const char16_t* name;
+    const char16_t* introText;
+    const char16_t* deathText;
+    std::int32_t health;
+    std::int32_t skill;
+    std::int32_t marksmanship;
+    const Weapon* weapon;
+    Room* World::*room;  // where he starts
+};
+
+const PlayerEntry playerRow = {
+#include "content/player_row.inc"
 };
 
 }  // namespace
@@ -57,13 +51,14 @@ void buildCast(World& world)
     }
 }
 
-void createPlayer(World& world, Room* startingCell)
+void createPlayer(World& world)
 {
+    const PlayerEntry& p = playerRow;
+    // The fists are the one pair every creature shares, not a weapon of his own.
+    Weapon* weapon = p.weapon == &roster::fists ? world.fists : world.adopt(makeWeapon(*p.weapon));
     world.player = world.adopt(std::make_unique<Creature>(
-        u"Торнвальд", u"Торнвальд готовится к бою.",
-        u"Не выдержав ранений, Торнвальд, захлёбываясь кровью, падает на пол.",
-        playerStartingHealth, 10, 10, world.fists, world.fists));
-    world.player->room = startingCell;
+        p.name, p.introText, p.deathText, p.health, p.skill, p.marksmanship, weapon, world.fists));
+    world.player->room = world.*p.room;
 }
 
 }  // namespace tyurma

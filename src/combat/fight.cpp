@@ -53,7 +53,7 @@ void enemyReply(RandomSource& random, Creature& enemy, Creature& hero)
     // An emptied pistol still fires at exactly zero; below zero the enemy
     // falls back to its fists without a word.
     if (enemy.currentWeapon->ammo < 0) {
-        enemy.currentWeapon = enemy.weapons[bareHands];
+        enemy.currentWeapon = enemy.weapons[fistsSlot];
     }
     enemy.currentWeapon->attack(random, enemy, hero);
     waitForKey();

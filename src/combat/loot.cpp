@@ -15,7 +15,7 @@ void chooseWeapon(Creature& creature)
     writeLine(u"Чем хочешь вооружиться?");
     for (std::int32_t i = 0; i < weaponSlotCount; ++i) {
         if (const Weapon* weapon = creature.weapons[static_cast<std::size_t>(i)]) {
-            writeNumber(weapon->kind);
+            writeNumber(weapon->slot);
             writeText(u") ");
             writeText(weapon->name);
         } else {
@@ -45,16 +45,16 @@ void chooseWeapon(Creature& creature)
 void takeSpoils(Creature& hero, Creature& enemy)
 {
     Weapon* loot = enemy.currentWeapon;
-    const auto kind = static_cast<std::size_t>(loot->kind);
-    Weapon* own = hero.weapons.at(kind);
+    const auto slot = static_cast<std::size_t>(loot->slot);
+    Weapon* own = hero.weapons.at(slot);
 
     if (!own) {
-        hero.weapons[kind] = loot;
+        hero.weapons[slot] = loot;
         writeText(u"Ты забрал с тела ");
         writeText(enemy.name);
         writeText(u"а: ");
         writeLine(loot->name);
-        enemy.weapons[kind] = nullptr;
+        enemy.weapons[slot] = nullptr;
         enemy.currentWeapon = nullptr;
     } else if (loot->ammo != 0) {
         own->ammo += loot->ammo;

@@ -9,7 +9,7 @@ struct Creature;
 void chooseWeapon(Creature& creature);
 
 // Hands the dead enemy's weapon in hand, or only its cartridges when the
-// player holds a weapon of that kind, to the player, and says so. A handed
+// player holds a weapon in its slot already, to the player, and says so. A handed
 // over weapon leaves the enemy's slot and hand; one whose cartridges were
 // taken is left empty with the enemy, to leave the game with it.
 void takeSpoils(Creature& hero, Creature& enemy);

@@ -1,11 +1,11 @@
 #include "commands/dispatcher.h"
 
-#include "text/keywords.h"
-#include "items/item_commands.h"
-#include "items/item_use.h"
 #include "console/console.h"
 #include "floor/movement.h"
 #include "floor/scene.h"
+#include "items/item_commands.h"
+#include "items/item_use.h"
+#include "text/keywords.h"
 
 namespace tyurma {
 
@@ -18,20 +18,19 @@ Progress exitGame(World&, const std::u16string&)
 }
 
 const char16_t* const helpLines[] = {
-    u"Команды пишутся маленькими буквами:",
-    u"  иди на север, на юг, на восток, на запад - пойти в ту сторону;",
-    u"    понимаются и слова вверх, вниз, вперёд, назад, налево, направо;",
-    u"  возьми, брось, осмотри ПРЕДМЕТ - взять, бросить или осмотреть вещь;",
-    u"  используй ПРЕДМЕТ - применить аптечку или ключ;",
-    u"  выход - закончить игру.",
-    u"В бою выбирай действие буквой а, б, в или г и нажимай Enter.",
+#include "content/help_lines.inc"
+};
+
+// The stems by which a line asks for the help.
+const std::u16string_view helpWords[] = {
+#include "content/help_words.inc"
 };
 
 // The prompt offers help; a line that ran no command and asks for it gets
 // the commands instead of the plea to rephrase.
 Progress answerUnknown(World& world, const std::u16string& line)
 {
-    if (!containsAny(line, {u"help", u"справк", u"помощ"})) {
+    if (!containsAny(line, helpWords)) {
         return answerUnderScene(world, u"Не могу понять команду. Перефразируй её.");
     }
     if (const Progress progress = showScene(world); progress.over()) {
@@ -44,12 +43,7 @@ Progress answerUnknown(World& world, const std::u16string& line)
 }
 
 const Command commandRows[] = {
-    {{u"возьми", u"бери"}, takeItem},
-    {{u"брос"}, dropItem},
-    {{u"смотр", u"гляд"}, lookAtItem},
-    {{u"иди"}, movePlayer},
-    {{u"польз", u"примени"}, useItem},
-    {{u"выход", u"выйди"}, exitGame},
+#include "content/commands.inc"
 };
 
 }  // namespace

@@ -22,8 +22,8 @@ struct Command {
     CommandHandler handler;
 };
 
-// Every row is tried, in this order; the last one is the exit. A new row
-// is one line in dispatcher.cpp.
+// Every row is tried, in this order, the content file's; the last one is
+// the exit. A new row is a row of "commands" in content/prison.json.
 extern const std::span<const Command> commandTable;
 
 // The lines of the help, which a line that ran no command and asks for it

@@ -11,8 +11,13 @@ namespace {
 bool isHighSurrogate(char32_t u) { return u >= 0xD800 && u <= 0xDBFF; }
 bool isLowSurrogate(char32_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
+}  // namespace
+
 void appendCodePoint(std::string& out, char32_t cp)
 {
+    if (isHighSurrogate(cp) || isLowSurrogate(cp) || cp > 0x10FFFF) {
+        cp = replacement;
+    }
     auto put = [&out](char32_t byte) { out.push_back(static_cast<char>(byte)); };
     if (cp < 0x80) {
         put(cp);
@@ -31,8 +36,6 @@ void appendCodePoint(std::string& out, char32_t cp)
     }
 }
 
-}  // namespace
-
 void append(std::string& out, std::u16string_view text)
 {
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -40,8 +43,6 @@ void append(std::string& out, std::u16string_view text)
         if (isHighSurrogate(unit) && i + 1 < text.size() && isLowSurrogate(text[i + 1])) {
             const char32_t low = text[++i];
             appendCodePoint(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
-        } else if (isHighSurrogate(unit) || isLowSurrogate(unit)) {
-            appendCodePoint(out, replacement);
         } else {
             appendCodePoint(out, unit);
         }

@@ -19,6 +19,10 @@ void append(std::string& out, std::u16string_view text);
 
 std::string encode(std::u16string_view text);
 
+// Appends one character encoded as UTF-8; a surrogate, or a value beyond
+// U+10FFFF, as U+FFFD.
+void appendCodePoint(std::string& out, char32_t cp);
+
 // How many continuation bytes a lead byte announces: 0 for ASCII and for a
 // byte that begins no character.
 int followingBytes(int lead);

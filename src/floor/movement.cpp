@@ -1,16 +1,13 @@
 #include "floor/movement.h"
 
-#include "text/keywords.h"
-#include "state/world.h"
 #include "floor/scene.h"
+#include "state/world.h"
+#include "text/keywords.h"
 
 namespace tyurma {
 
 const std::array<Direction, 4> directions = {{
-    {{u"север", u"верх", u"вперёд", u"вперед"}, &Room::north},
-    {{u"юг", u"вниз", u"назад"}, &Room::south},
-    {{u"восток", u"право"}, &Room::east},
-    {{u"запад", u"лево"}, &Room::west},
+#include "content/directions.inc"
 }};
 
 Progress movePlayer(World& world, const std::u16string& line)

@@ -19,8 +19,9 @@ struct Direction {
     Room* Room::*exit;
 };
 
-// In the order they are tried: north, south, east, west. "назад" is always
-// south and "вперёд" always north, whichever way the player came.
+// In the order they are tried, the content file's: north, south, east,
+// west. "назад" is always south and "вперёд" always north, whichever way the
+// player came.
 extern const std::array<Direction, 4> directions;
 
 // Handler of the walk command: tries every direction the line names, in

@@ -3,10 +3,12 @@
 #include <array>
 #include <cstddef>
 
-#include "items/item_table.h"
+#include "combat/roster.h"
 #include "console/console.h"
-#include "state/world.h"
 #include "floor/scene.h"
+#include "items/item_table.h"
+#include "state/leaving.h"
+#include "state/world.h"
 
 namespace tyurma {
 
@@ -47,6 +49,27 @@ bool asksForAnotherOfSeveral(const World& world, std::u16string_view line)
     return false;
 }
 
+// A weapon lying on the floor goes into its slot, made into a weapon of the
+// player's own, and the item that it lay as is gone.
+Progress takeWeapon(World& world, Item** floorSlot)
+{
+    Creature& player = *world.player;
+    Item* item = *floorSlot;
+    const auto slot = static_cast<std::size_t>(item->weapon->slot);
+    if (player.weapons.at(slot)) {
+        return answerUnderScene(world, u"Для этого оружия у тебя нет свободного слота.");
+    }
+    player.weapons[slot] = world.adopt(makeWeapon(*item->weapon));
+    *floorSlot = nullptr;
+    retireItem(*item, player);
+    if (const Progress progress = showScene(world); progress.over()) {
+        return progress;
+    }
+    writeText(u"Ты взял предмет: ");
+    writeLine(item->name);
+    return goesOn;
+}
+
 }  // namespace
 
 Progress takeItem(World& world, const std::u16string& line)
@@ -72,6 +95,9 @@ Progress takeItem(World& world, const std::u16string& line)
 
     Room& room = *player.room;
     if (Item** floorSlot = firstNamed(room.items, line)) {
+        if ((*floorSlot)->weapon) {
+            return takeWeapon(world, floorSlot);
+        }
         const int slot = firstEmpty(player.items);
         if (slot < 0) {
             return answerUnderScene(world, u"У тебя нет места в инвентаре.");

@@ -1,35 +1,56 @@
 #include "items/item_table.h"
 
-#include "text/keywords.h"
+#include "combat/roster.h"
 #include "items/item_use.h"
 #include "state/world.h"
+#include "text/keywords.h"
 
 namespace tyurma {
 
+namespace {
+
+// The things that can lie on a floor: itemRows::key, itemRows::medkit, ...
+namespace itemRows {
+#include "content/items.inc"
+}  // namespace itemRows
+
+struct FloorItemEntry {
+    Item* World::*handle;
+    const ItemRow* row;
+    Room* World::*room;
+};
+
+// In the order they are made and laid down.
+const FloorItemEntry floorItems[] = {
+#include "content/floor_items.inc"
+};
+
+}  // namespace
+
+std::unique_ptr<Item> makeItem(const ItemRow& row)
+{
+    auto item = std::make_unique<Item>(row.name, row.keyword, row.description, row.floorText, row.kind);
+    item->use = row.use;
+    item->weapon = row.weapon;
+    return item;
+}
+
 std::unique_ptr<Item> makeMedkit()
 {
-    auto medkit = std::make_unique<Item>(u"аптечка", u"аптечк", u"Здесь эта вещь ценнее денег.",
-                                         u"Здесь лежит аптечка.", ItemKind::medkit);
-    medkit->use = useMedkit;
-    return medkit;
+    return makeItem(itemRows::medkit);
 }
 
 void buildItems(World& world)
 {
-    world.cellKey = world.adopt(std::make_unique<Item>(
-        u"жёлтый ключ", u"ключ", u"На брелке надпись: \"Камера №1\".", u"Здесь лежит ключ.",
-        ItemKind::key));
-    world.cellMedkit = world.adopt(makeMedkit());
-    world.corridorMedkit = world.adopt(makeMedkit());
-
-    world.tortureRoom->items[0] = world.cellKey;
-    world.darkCell->items[0] = world.cellMedkit;
-    world.upperCorridor3->items[0] = world.corridorMedkit;
-}
-
-void bindKeyRoutine(World& world)
-{
-    world.cellKey->use = useKey;
+    for (const FloorItemEntry& f : floorItems) {
+        Item* item = world.*f.handle = world.adopt(makeItem(*f.row));
+        for (Item*& slot : (world.*f.room)->items) {
+            if (!slot) {
+                slot = item;
+                break;
+            }
+        }
+    }
 }
 
 bool namesItem(std::u16string_view line, const Item& item)

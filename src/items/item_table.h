@@ -9,14 +9,25 @@ namespace tyurma {
 
 struct World;
 
+// One row of the things that can lie on a floor, from the content file.
+struct ItemRow {
+    const char16_t* name;
+    const char16_t* keyword;
+    const char16_t* description;
+    const char16_t* floorText;
+    ItemKind kind;
+    UseRoutine use;
+    const Weapon* weapon;  // a roster row when the item is a weapon lying there
+};
+
+// An item of the row's making, for the World's keeping.
+std::unique_ptr<Item> makeItem(const ItemRow& row);
+
 std::unique_ptr<Item> makeMedkit();
 
-// Creates the key and the medkits and lays them into their rooms; needs the
-// rooms.
+// Creates the items of the floors and lays each into the first empty item
+// slot of its room; needs the rooms.
 void buildItems(World& world);
-
-// Gives the key its use; right after buildItems.
-void bindKeyRoutine(World& world);
 
 // A line names an item when it holds the item's keyword or its name.
 bool namesItem(std::u16string_view line, const Item& item);

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "items/item_table.h"
 #include "console/console.h"
+#include "items/item_table.h"
 #include "state/leaving.h"
 #include "state/world.h"
 

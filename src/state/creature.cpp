@@ -16,9 +16,9 @@ Creature::Creature(std::u16string name_, std::u16string introText_, std::u16stri
       skill(skill_),
       marksmanship(marksmanship_)
 {
-    weapons.at(static_cast<std::size_t>(weapon->kind)) = weapon;
+    weapons.at(static_cast<std::size_t>(weapon->slot)) = weapon;
     currentWeapon = weapon;
-    weapons[bareHands] = fists;
+    weapons[fistsSlot] = fists;
 }
 
 }  // namespace tyurma

@@ -15,8 +15,8 @@ inline constexpr int itemSlotCount = 3;
 
 // The player or an enemy.
 struct Creature {
-    // The weapon goes into the slot of its kind and into the hand; the fists
-    // then take slot 0 in every case.
+    // The weapon goes into its slot and into the hand; the fists then take
+    // slot 0 in every case.
     Creature(std::u16string name, std::u16string introText, std::u16string deathText,
              std::int32_t health, std::int32_t skill, std::int32_t marksmanship, Weapon* weapon,
              Weapon* fists);
@@ -27,7 +27,7 @@ struct Creature {
     std::int32_t health;        // dead below 1
     std::int32_t skill;         // melee
     std::int32_t marksmanship;  // firearms
-    std::array<Weapon*, weaponSlotCount> weapons{};  // indexed by weapon kind
+    std::array<Weapon*, weaponSlotCount> weapons{};  // indexed by each weapon's slot
     Weapon* currentWeapon = nullptr;
     std::array<Item*, itemSlotCount> items{};
     Room* room = nullptr;  // kept when it leaves the game: the corpse lies there
@@ -36,6 +36,8 @@ struct Creature {
     bool retired = false;
 };
 
-inline constexpr std::int32_t playerStartingHealth = 60;
+// The player's health at the start, which is also the most a medkit
+// restores him to.
+#include "content/player.inc"
 
 }  // namespace tyurma

@@ -6,6 +6,7 @@
 namespace tyurma {
 
 struct Item;
+struct Weapon;
 struct World;
 
 // What using an item does; called with the item itself.
@@ -26,6 +27,9 @@ struct Item {
     ItemKind kind;
     std::int32_t slotIndex = 0;    // the player's slot holding it; 0 on a floor
     UseRoutine use = nullptr;
+    // A weapon lying on a floor: taking the item arms the player with a
+    // weapon made from this row, in the row's slot, and the item is gone.
+    const Weapon* weapon = nullptr;
     // Used up: no slot holds it any more, and the World keeps its memory to
     // the end.
     bool retired = false;

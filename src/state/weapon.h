@@ -12,12 +12,16 @@ struct RandomSource;
 // game's one source of chance.
 using AttackRoutine = void (*)(RandomSource& random, Creature& attacker, Creature& defender);
 
-// The kind of a weapon is also the index of the creature's weapon slot that
-// holds it.
+// What sort of weapon it is (bare hands, blade, firearm): the content file
+// names the kinds and the weapon slots each may go into, and refuses a
+// weapon whose slot its kind does not fit.
 using WeaponKind = std::int32_t;
-inline constexpr WeaponKind bareHands = 0;  // fists, fangs
-inline constexpr WeaponKind blade = 1;
-inline constexpr WeaponKind firearm = 2;
+#include "content/weapon_kinds.inc"
+
+// The index of the creature's weapon slot that holds the weapon: the slot
+// the weapon dialogue names it by, and the one a looted weapon goes into.
+using WeaponSlot = std::int32_t;
+inline constexpr WeaponSlot fistsSlot = 0;
 
 // Everything a rule needs to know about a weapon is one of these fields:
 // no rule looks at its name for anything but printing it.
@@ -31,6 +35,7 @@ struct Weapon {
     bool automatic = false;       // bursts of five instead of single shots
     bool showsAmmo = false;       // the fight menu puts the cartridges after the label
     WeaponKind kind = bareHands;
+    WeaponSlot slot = fistsSlot;
     AttackRoutine attack = nullptr;
     // Left the game with the enemy that carried it; no slot or hand holds
     // it any more, and the World keeps its memory to the end.

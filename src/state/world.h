@@ -45,31 +45,11 @@ struct World {
     // The other weapons have no names here: each is made for the enemy
     // that carries it, and found through its slots.
 
-    Creature* zombieCellmate = nullptr;
-    Creature* patrolGuard = nullptr;
-    Creature* dozingGuard = nullptr;
-    Creature* doorGuard = nullptr;
     Creature* player = nullptr;
 
-    // The prison floor: a lower corridor of four squares above three cells,
-    // stairs up to an upper corridor of three squares, the torture room below
-    // its west end and the exit room below its east end.
-    Room* lowerCorridor1 = nullptr;
-    Room* lowerCorridor2 = nullptr;  // in front of the locked cell
-    Room* lowerCorridor3 = nullptr;
-    Room* lowerCorridor4 = nullptr;  // foot of the stairs
-    Room* lockedCell = nullptr;
-    Room* startingCell = nullptr;
-    Room* darkCell = nullptr;
-    Room* upperCorridor2 = nullptr;  // head of the stairs
-    Room* upperCorridor1 = nullptr;
-    Room* upperCorridor3 = nullptr;
-    Room* tortureRoom = nullptr;
-    Room* exitRoom = nullptr;
-
-    Item* cellKey = nullptr;
-    Item* cellMedkit = nullptr;
-    Item* corridorMedkit = nullptr;
+    // A handle for every enemy, room and item that the content file names:
+    // world.startingCell, world.zombieCellmate, world.cellKey, ...
+#include "content/world_handles.inc"
 
     RandomSource random;
 

@@ -14,9 +14,9 @@
 #include <string>
 #include <string_view>
 
-#include "fake_console.h"
-#include "console/console.h"
 #include "app/game.h"
+#include "console/console.h"
+#include "fake_console.h"
 #include "state/world.h"
 
 namespace {

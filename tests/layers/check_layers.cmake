@@ -6,8 +6,10 @@
 #   cmake -DSOURCE=<src folder> -P check_layers.cmake
 
 # Lowest first. Folders joined by "|" are one layer and may not include
-# each other.
+# each other. content/ is the game's content, the tables the build makes
+# from content/prison.json, which include nothing.
 set(layers
+  content
   "console|text|state"
   combat
   floor

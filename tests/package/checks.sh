@@ -340,8 +340,10 @@ check_deb_same() {
     local times
     times=$(dpkg-deb -c "$first" | awk '{print $4, $5}' | sort -u)
     same "the times of the package's entries" "$stamp" "$times"
+    # awk joins the fields with one blank: the day stands unpadded, as
+    # %-d gives it (ar pads days 1 to 9).
     times=$(TZ=UTC ar tv "$first" | awk '{print $4, $5, $6, $7}' | sort -u)
-    same "the times of the package's parts" "$(TZ=UTC date -d "@$epoch" '+%b %e %H:%M %Y')" "$times"
+    same "the times of the package's parts" "$(TZ=UTC date -d "@$epoch" '+%b %-d %H:%M %Y')" "$times"
 }
 
 # deb_flags BUILD: the .deb's game was compiled and linked with every flag that

@@ -10,10 +10,10 @@
 #include <memory>
 #include <string>
 
+#include "app/game.h"
 #include "combat/roster.h"
 #include "fake_console.h"
 #include "items/item_table.h"
-#include "app/game.h"
 #include "state/world.h"
 
 namespace tyurma::test {

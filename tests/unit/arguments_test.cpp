@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "fake_console.h"
 #include "app/arguments.h"
 #include "console/console.h"
+#include "fake_console.h"
 
 namespace tyurma {
 namespace {

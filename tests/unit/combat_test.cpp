@@ -9,9 +9,9 @@
 #include "combat/loot.h"
 #include "combat/roster.h"
 #include "console/console.h"
+#include "floor/scene.h"
 #include "game_fixture.h"
 #include "state/leaving.h"
-#include "floor/scene.h"
 
 namespace tyurma::test {
 namespace {
@@ -34,9 +34,9 @@ protected:
     Weapon fists{.name = u"кулаки", .instrumental = u"кулаком", .damage = 4, .kind = bareHands,
                  .attack = punchAttack};
     Weapon gun{.name = u"парабеллум", .damage = 10, .ammo = 10, .showsAmmo = true, .kind = firearm,
-               .attack = firearmAttack};
+               .slot = 2, .attack = firearmAttack};
     Weapon blade_{.name = u"заточка", .instrumental = u"заточкой", .damage = 6, .kind = blade,
-                  .attack = bladeAttack};
+                  .slot = 1, .attack = bladeAttack};
     Creature attacker{u"Торнвальд", u"", u"", 60, 10, 10, &fists, &fists};
     Creature defender{u"Охранник", u"", u"", 15, 4, 6, &fists, &fists};
     RandomSource random;
@@ -143,7 +143,7 @@ TEST_F(Attack, ARollModuloLessThanOneIsTakenModuloOne)
     Weapon feeble{.name = u"кастет", .instrumental = u"кулаком", .damage = 1, .kind = bareHands,
                   .attack = punchAttack};
     Weapon dud{.name = u"парабеллум", .damage = 1, .ammo = 10, .kind = firearm,
-               .attack = firearmAttack};
+               .slot = 2, .attack = firearmAttack};
     const struct {
         AttackRoutine attack;
         Weapon* weapon;
@@ -359,13 +359,14 @@ TEST_F(Fight, ANewWeaponIsOneRow)
         const char* attackLine;
     } cases[] = {
         {{.name = u"нож", .instrumental = u"ножом", .actionLabel = u"Ударить ножом", .damage = 8,
-          .kind = blade, .attack = bladeAttack},
+          .kind = blade, .slot = 3, .attack = bladeAttack},
          10, "a) Ударить ножом\n", "Торнвальд бьёт Охранника ножом и наносит ему 7 единиц урона.\n"},
         {{.name = u"нож", .instrumental = u"ножом", .actionLabel = u"Ударить ножом", .damage = 8,
-          .kind = blade, .attack = bladeAttack},
+          .kind = blade, .slot = 3, .attack = bladeAttack},
          45, "a) Ударить ножом\n", "Торнвальд пытается ударить Охранника ножом, но тот блокирует удар.\n"},
         {{.name = u"наган", .instrumental = u"наганом", .actionLabel = u"Выстрелить из нагана",
-          .damage = 8, .ammo = 7, .showsAmmo = true, .kind = firearm, .attack = firearmAttack},
+          .damage = 8, .ammo = 7, .showsAmmo = true, .kind = firearm, .slot = 4,
+          .attack = firearmAttack},
          10, "a) Выстрелить из нагана (7)\n",
          "Торнвальд стреляет из нагана в Охранника и наносит ему 7 единиц урона.\n"},
     };
@@ -374,7 +375,7 @@ TEST_F(Fight, ANewWeaponIsOneRow)
         rebuild();
         removeOccupant(world->startingCell);
         Weapon* weapon = world->adopt(makeWeapon(c.row));
-        world->player->weapons[static_cast<std::size_t>(weapon->kind)] = weapon;
+        world->player->weapons[static_cast<std::size_t>(weapon->slot)] = weapon;
         world->player->currentWeapon = weapon;
         world->player->skill = c.skill;
         EXPECT_EQ(fightIn(world->lowerCorridor3, "а\n"), FightOutcome::inputEnded);

@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "commands/dispatcher.h"
-#include "game_fixture.h"
-#include "floor/prison_floor.h"
 #include "floor/movement.h"
+#include "floor/prison_floor.h"
 #include "floor/scene.h"
+#include "game_fixture.h"
 
 namespace tyurma::test {
 namespace {
@@ -36,8 +37,38 @@ protected:
     }
 };
 
+// The rooms the cases start from are found on the floor by what the case
+// needs of them (an open way north, no way west, ...), and the room a case
+// ends in is read from their ways: the floor's shape is the content file's.
 TEST_F(Walk, TriesEveryNamedDirectionInOrderFromWhereTheLastLeftOff)
 {
+    const auto open = [](const Room* to) { return to && to->isOpen; };
+    // The first room, in the order the floor was built, that passes the test.
+    const auto roomWhere = [this](const char* what, const std::function<bool(const Room&)>& test) {
+        for (const auto& room : world->rooms) {
+            if (test(*room)) {
+                return room.get();
+            }
+        }
+        ADD_FAILURE() << "no room of the floor " << what;
+        return world->player->room;
+    };
+    Room* north = roomWhere("has an open way north", [&](const Room& r) { return open(r.north); });
+    Room* south = roomWhere("has an open way south", [&](const Room& r) { return open(r.south); });
+    Room* east = roomWhere("has an open way east", [&](const Room& r) { return open(r.east); });
+    Room* west = roomWhere("has an open way west", [&](const Room& r) { return open(r.west); });
+    Room* eastNotNorth = roomWhere("has an open way east and none north",
+                                   [&](const Room& r) { return !r.north && open(r.east); });
+    Room* noSouth = roomWhere("has no way south", [](const Room& r) { return !r.south; });
+    Room* noWest = roomWhere("has no way west", [](const Room& r) { return !r.west; });
+    Room* noNorthSouthWest = roomWhere("has no way north, south or west", [](const Room& r) {
+        return !r.north && !r.south && !r.west;
+    });
+    Room* lockedSouth = roomWhere("has a locked room south", [](const Room& r) {
+        return r.south && !r.south->isOpen;
+    });
+    Room* start = world->player->room;
+
     struct Case {
         Room* from;
         const char16_t* line;
@@ -46,24 +77,24 @@ TEST_F(Walk, TriesEveryNamedDirectionInOrderFromWhereTheLastLeftOff)
         const char* lastMessage;  // what stands under the last scene
     };
     const Case cases[] = {
-        {world->startingCell, u"иди на север и на юг", world->startingCell, 2, ""},
-        {world->lowerCorridor3, u"иди на северо-восток", world->lowerCorridor4, 2, ""},
-        {world->lowerCorridor4, u"иди наверх", world->upperCorridor2, 1, ""},
-        {world->upperCorridor2, u"иди вниз", world->lowerCorridor4, 1, ""},
-        {world->lowerCorridor3, u"иди налево", world->lowerCorridor2, 1, ""},
-        {world->lowerCorridor3, u"иди влево", world->lowerCorridor2, 1, ""},
-        {world->lowerCorridor3, u"иди направо", world->lowerCorridor4, 1, ""},
-        {world->lowerCorridor4, u"иди вперед", world->upperCorridor2, 1, ""},
-        {world->lowerCorridor3, u"иди назад", world->startingCell, 1, ""},
-        {world->startingCell, u"иди назад", world->startingCell, 1, "Дальше некуда идти.\n"},
-        {world->lowerCorridor2, u"иди на юг", world->lowerCorridor2, 1, "Не могу - дверь заперта.\n"},
-        {world->lowerCorridor1, u"иди на запад", world->lowerCorridor1, 1, "Дальше некуда идти.\n"},
-        {world->startingCell, u"иди Север", world->startingCell, 1,
-         "Не знаю я такого направления для ходьбы.\n"},
-        {world->startingCell, u"иди домой", world->startingCell, 1,
-         "Не знаю я такого направления для ходьбы.\n"},
+        // Every way leads back: north and then south end where they began.
+        {north, u"иди на север и на юг", north, 2, ""},
+        // No way north: its answer has a scene of its own, then east.
+        {eastNotNorth, u"иди на северо-восток", eastNotNorth->east, 2, ""},
+        {north, u"иди наверх", north->north, 1, ""},
+        {south, u"иди вниз", south->south, 1, ""},
+        {west, u"иди налево", west->west, 1, ""},
+        {west, u"иди влево", west->west, 1, ""},
+        {east, u"иди направо", east->east, 1, ""},
+        {north, u"иди вперед", north->north, 1, ""},
+        {south, u"иди назад", south->south, 1, ""},
+        {noSouth, u"иди назад", noSouth, 1, "Дальше некуда идти.\n"},
+        {lockedSouth, u"иди на юг", lockedSouth, 1, "Не могу - дверь заперта.\n"},
+        {noWest, u"иди на запад", noWest, 1, "Дальше некуда идти.\n"},
+        {start, u"иди Север", start, 1, "Не знаю я такого направления для ходьбы.\n"},
+        {start, u"иди домой", start, 1, "Не знаю я такого направления для ходьбы.\n"},
         // Three failed directions: each answers under its own scene.
-        {world->lowerCorridor1, u"иди на север, на юг, на запад", world->lowerCorridor1, 3,
+        {noNorthSouthWest, u"иди на север, на юг, на запад", noNorthSouthWest, 3,
          "Дальше некуда идти.\n"},
     };
     for (const Case& c : cases) {

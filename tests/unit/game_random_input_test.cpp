@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "app/game.h"
+#include "console/console.h"
 #include "fake_console.h"
 #include "game_fixture.h"
-#include "console/console.h"
-#include "app/game.h"
 
 namespace tyurma::test {
 namespace {

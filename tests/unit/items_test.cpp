@@ -4,10 +4,11 @@
 #include <memory>
 #include <string>
 
+#include "combat/attacks.h"
+#include "floor/scene.h"
 #include "game_fixture.h"
 #include "items/item_commands.h"
 #include "items/item_use.h"
-#include "floor/scene.h"
 
 namespace tyurma::test {
 namespace {
@@ -155,6 +156,50 @@ TEST_F(TakeItem, AnswersEveryHeldDuplicateAndThenTakesFromTheFloor)
     EXPECT_EQ(player->items[1], onFloor);
     EXPECT_EQ(onFloor->slotIndex, 1);
     EXPECT_EQ(room->items[1], nullptr);
+}
+
+// A weapon lying on the floor: an item that carries a row of weapons.
+std::unique_ptr<Item> makeKnifeItem(const Weapon& row)
+{
+    auto knife = std::make_unique<Item>(u"нож", u"нож", u"Кухонный нож.", u"Здесь лежит нож.",
+                                        ItemKind::other);
+    knife->weapon = &row;
+    return knife;
+}
+
+// Taking it arms the player with a weapon of his own made from the row, in
+// the row's slot; the item leaves the floor and the game. A slot that holds
+// a weapon already refuses it, and it stays.
+TEST_F(TakeItem, AWeaponOnTheFloorGoesIntoItsSlotAndNotIntoTheInventory)
+{
+    const Weapon knifeRow{.name = u"нож", .instrumental = u"ножом", .actionLabel = u"Ударить ножом",
+                          .damage = 8, .kind = blade, .slot = 3, .attack = bladeAttack};
+    Item* knife = add(makeKnifeItem(knifeRow));
+    room->items[1] = knife;
+    FakeConsole console;
+
+    EXPECT_FALSE(takeItem(world, u"возьми нож").over());
+    EXPECT_EQ(console.output(), scene() + "Ты взял предмет: нож\n");
+    const Weapon* armed = player->weapons[3];
+    ASSERT_NE(armed, nullptr);
+    EXPECT_NE(armed, &knifeRow);
+    EXPECT_EQ(armed->name, u"нож");
+    EXPECT_EQ(armed->damage, 8);
+    EXPECT_EQ(armed->attack, bladeAttack);
+    EXPECT_EQ(player->items, (std::array<Item*, itemSlotCount>{}));
+    EXPECT_EQ(room->items[1], nullptr);
+    EXPECT_TRUE(knife->retired);
+    EXPECT_EQ(player->currentWeapon, world.fists);
+
+    Item* second = add(makeKnifeItem(knifeRow));
+    room->items[0] = second;
+    console.clearOutput();
+    EXPECT_FALSE(takeItem(world, u"возьми нож").over());
+    EXPECT_EQ(console.output(),
+              scene("Здесь лежит нож.\n") + "Для этого оружия у тебя нет свободного слота.\n");
+    EXPECT_EQ(room->items[0], second);
+    EXPECT_EQ(player->weapons[3], armed);
+    EXPECT_FALSE(second->retired);
 }
 
 using DropItem = BareRoomTest;

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "combat/fight.h"
+#include "floor/scene.h"
 #include "game_fixture.h"
 #include "items/item_use.h"
-#include "floor/scene.h"
 
 namespace tyurma::test {
 namespace {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "game_fixture.h"
 #include "floor/movement.h"
 #include "floor/prison_floor.h"
+#include "game_fixture.h"
 
 namespace tyurma::test {
 namespace {
@@ -76,10 +76,25 @@ std::vector<std::u16string> linesOf(const std::u16string& picture)
     return lines;
 }
 
+// A line as the terminal shows it: every tab drawn out in blanks to the next
+// multiple of eight columns.
+std::u16string drawnOut(std::u16string_view line)
+{
+    std::u16string drawn;
+    for (char16_t c : line) {
+        if (c == u'\t') {
+            drawn.append(8 - drawn.size() % 8, u' ');
+        } else {
+            drawn += c;
+        }
+    }
+    return drawn;
+}
+
 // A room either has no picture at all or the whole plan with exactly one
 // marker, on a line that differs from the plan's, every other line as drawn.
-// The marker is written over the blanks of its line: what follows it is
-// the end of the plan's line, walls as drawn.
+// The marker is written over the blanks of its line: drawn out, the whole
+// line is the plan's, column for column, but for the marker's eight.
 TEST_F(Level, EveryPictureIsThePlanWithOneMarkedLine)
 {
     const std::u16string marker = u"ТЫ ЗДЕСЬ";
@@ -98,13 +113,19 @@ TEST_F(Level, EveryPictureIsThePlanWithOneMarkedLine)
         ASSERT_EQ(lines.size(), levelPlan.size());
         std::size_t changed = 0;
         for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (lines[i] != levelPlan[i]) {
-                ++changed;
-                const std::size_t at = lines[i].find(marker);
-                ASSERT_NE(at, std::u16string::npos) << "line " << i + 1;
-                EXPECT_TRUE(levelPlan[i].ends_with(lines[i].substr(at + marker.size())))
-                    << "line " << i + 1;
+            if (lines[i] == levelPlan[i]) {
+                continue;
             }
+            ++changed;
+            const std::u16string drawn = drawnOut(lines[i]);
+            const std::size_t column = drawn.find(marker);
+            ASSERT_NE(column, std::u16string::npos) << "line " << i + 1;
+            std::u16string expected = drawnOut(levelPlan[i]);
+            ASSERT_LE(column + marker.size(), expected.size()) << "line " << i + 1;
+            EXPECT_EQ(expected.substr(column, marker.size()), std::u16string(marker.size(), u' '))
+                << "line " << i + 1 << ": the marker stands on a wall";
+            expected.replace(column, marker.size(), marker);
+            EXPECT_EQ(utf8::encode(drawn), utf8::encode(expected)) << "line " << i + 1;
         }
         EXPECT_EQ(changed, 1u);
     }

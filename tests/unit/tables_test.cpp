@@ -12,10 +12,10 @@
 
 #include "combat/attacks.h"
 #include "commands/dispatcher.h"
+#include "floor/movement.h"
 #include "game_fixture.h"
 #include "items/item_commands.h"
 #include "items/item_use.h"
-#include "floor/movement.h"
 
 namespace tyurma::test {
 namespace {
@@ -48,12 +48,12 @@ TEST(TableValues, TheCastTheWeaponsTheItemsAndTheWordsAreTheGames)
         EXPECT_EQ(creature.health, c.health);
         EXPECT_EQ(creature.skill, c.skill);
         EXPECT_EQ(creature.marksmanship, c.marksmanship);
-        // The weapon in hand lies in the slot of its kind as well.
+        // The weapon in hand lies in its slot as well.
         const Weapon* weapon = creature.currentWeapon;
         ASSERT_NE(weapon, nullptr);
         for (std::size_t slot = 0; slot < creature.weapons.size(); ++slot) {
-            const Weapon* expected = slot == bareHands ? w.fists
-                               : slot == static_cast<std::size_t>(weapon->kind) ? weapon
+            const Weapon* expected = slot == fistsSlot ? w.fists
+                               : slot == static_cast<std::size_t>(weapon->slot) ? weapon
                                                                                 : nullptr;
             EXPECT_EQ(creature.weapons[slot], expected) << "slot " << slot;
         }
@@ -82,17 +82,18 @@ TEST(TableValues, TheCastTheWeaponsTheItemsAndTheWordsAreTheGames)
         int ammo;
         bool showsAmmo;
         WeaponKind kind;
+        WeaponSlot slot;
         AttackRoutine attack;
     } weapons[] = {
-        {&World::player, u"кулаки", u"кулаком", u"ударить кулаком", 4, 0, false, bareHands,
+        {&World::player, u"кулаки", u"кулаком", u"ударить кулаком", 4, 0, false, bareHands, 0,
          punchAttack},
-        {&World::zombieCellmate, u"заточка", u"заточкой", u"Ударить заточкой", 6, 0, false, blade,
+        {&World::zombieCellmate, u"заточка", u"заточкой", u"Ударить заточкой", 6, 0, false, blade, 1,
          bladeAttack},
         {&World::patrolGuard, u"парабеллум", u"парабеллумом", u"Выстрелить из парабеллума", 10, 10,
-         true, firearm, firearmAttack},
-        {&World::dozingGuard, u"парабеллум", u"парабеллумом", u"", 10, 10, true, firearm,
+         true, firearm, 2, firearmAttack},
+        {&World::dozingGuard, u"парабеллум", u"парабеллумом", u"", 10, 10, true, firearm, 2,
          firearmAttack},
-        {&World::doorGuard, u"парабеллум", u"парабеллумом", u"", 10, 10, true, firearm,
+        {&World::doorGuard, u"парабеллум", u"парабеллумом", u"", 10, 10, true, firearm, 2,
          firearmAttack},
     };
     for (const auto& c : weapons) {
@@ -106,6 +107,7 @@ TEST(TableValues, TheCastTheWeaponsTheItemsAndTheWordsAreTheGames)
         EXPECT_FALSE(weapon.automatic);
         EXPECT_EQ(weapon.showsAmmo, c.showsAmmo);
         EXPECT_EQ(weapon.kind, c.kind);
+        EXPECT_EQ(weapon.slot, c.slot);
         EXPECT_EQ(weapon.attack, c.attack);
     }
 
@@ -279,6 +281,39 @@ TEST_F(Tables, EveryDirectionWordLeadsThroughItsExit)
                 EXPECT_EQ(console.output().find("Не знаю"), std::string::npos);
             }
         }
+    }
+}
+
+// The help as the game must write it, seven lines, each with its own
+// leading blanks; a copy of its own, so that a changed line in the content
+// file is caught here.
+TEST(HelpText, IsTheGamesSevenLines)
+{
+    const std::vector<std::u16string_view> expected = {
+        u"Команды пишутся маленькими буквами:",
+        u"  иди на север, на юг, на восток, на запад - пойти в ту сторону;",
+        u"    понимаются и слова вверх, вниз, вперёд, назад, налево, направо;",
+        u"  возьми, брось, осмотри ПРЕДМЕТ - взять, бросить или осмотреть вещь;",
+        u"  используй ПРЕДМЕТ - применить аптечку или ключ;",
+        u"  выход - закончить игру.",
+        u"В бою выбирай действие буквой а, б, в или г и нажимай Enter.",
+    };
+    const std::span<const char16_t* const> help = helpText();
+    ASSERT_EQ(help.size(), expected.size());
+    for (std::size_t i = 0; i < help.size(); ++i) {
+        EXPECT_EQ(help[i], expected[i]) << "line " << i + 1;
+    }
+}
+
+// A line that runs no command asks for the help by these stems.
+TEST_F(Tables, TheHelpIsAskedForByItsStems)
+{
+    for (const char16_t* line : {u"help", u"справка", u"помощь", u"дай справку", u"нужна помощь!"}) {
+        SCOPED_TRACE(utf8::encode(line));
+        FakeConsole console;
+        EXPECT_FALSE(dispatchCommand(*world, line).over());
+        EXPECT_NE(console.output().find("Команды пишутся маленькими буквами:\n"), std::string::npos);
+        EXPECT_EQ(console.output().find("Не могу понять"), std::string::npos);
     }
 }
 

@@ -1,15 +1,16 @@
 // The console on POSIX systems: UTF-8 on file descriptors 0 and 1, all of
 // it, the line editor's output included, written by one writer. At a
 // terminal the game plays on the alternate screen, each line is typed in a
-// line editor (libedit, where the build has it), a key wait switches the
-// terminal to single key presses, and a game stopped with Ctrl-Z draws its
-// screen again when it goes on.
+// line editor (libedit, where the build has it, else the terminal's own
+// line input), a key wait switches the terminal to single key presses, and
+// a game stopped with Ctrl-Z draws its screen again when it goes on.
 
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <termios.h>
 #include <unistd.h>
@@ -18,12 +19,9 @@
 #include "console/device.h"
 #include "console/posix/job_control.h"
 #include "console/posix/key_parser.h"
+#include "console/posix/line_editor.h"
 #include "console/posix/terminal_screen.h"
 #include "console/utf8.h"
-
-#ifdef TYURMA_LINE_EDITING
-#include "console/posix/line_editor.h"
-#endif
 
 namespace tyurma {
 
@@ -51,16 +49,12 @@ bool writeAll(int fd, std::string_view bytes)
 
 // What the game is reading from the terminal, for what a stop or a new
 // window size draws again.
-enum class Reading { line, key, editor };
+enum class Reading { line, key };
 
 class PosixConsole;
 PosixConsole* activeConsole = nullptr;
 
-class PosixConsole final : public ConsoleDevice
-#ifdef TYURMA_LINE_EDITING
-    , public LineEditorHost
-#endif
-{
+class PosixConsole final : public ConsoleDevice, public LineEditorHost {
 public:
     void init() override
     {
@@ -72,9 +66,7 @@ public:
         if (inputTerminal_ || outputTerminal_) {
             std::atexit(finishAtExit);
         }
-#ifdef TYURMA_LINE_EDITING
-        editing_ = inputTerminal_ && outputTerminal_;
-#endif
+        editorWanted_ = inputTerminal_ && outputTerminal_;
     }
 
     void write(std::u16string_view text) override
@@ -151,10 +143,17 @@ public:
         std::exit(0);
     }
 
-#ifdef TYURMA_LINE_EDITING
     int typedByte(int patienceMs) override { return terminalByte(patienceMs); }
 
     void giveBack(std::string_view bytes) override { typedAhead_.insert(0, bytes); }
+
+    std::string takeTypedAhead() override { return std::exchange(typedAhead_, std::string()); }
+
+    bool awaitLine() override
+    {
+        flush();
+        return awaitInput(-1);
+    }
 
     void editorOutput(std::string_view bytes) override
     {
@@ -167,7 +166,6 @@ public:
     {
         screen_.draw(output_, promptBytes_, promptAndLine, upToCursor);
     }
-#endif
 
 private:
     // Leaves the game's screen on every way out that is no signal: the
@@ -214,15 +212,11 @@ private:
             if (!outputTerminal_) {
                 continue;
             }
-#ifdef TYURMA_LINE_EDITING
-            if (reading_ == Reading::editor) {
-                // The size is taken again after a stop too: a window
-                // resized meanwhile told only the shell.
-                editor_->redraw();
+            if (reading_ == Reading::line) {
+                lineInput_->redraw(wake == Wake::resized);
                 flush();
                 continue;
             }
-#endif
             if (wake == Wake::resumed) {
                 screen_.draw(output_, {}, {});
                 flush();
@@ -286,9 +280,9 @@ private:
         return static_cast<unsigned char>(input_[inputPos_++]);
     }
 
-    // Takes in more input: what a key wait read beyond its key, a line from
-    // the editor, or what standard input has. The game would wait here, so
-    // the pending output goes out first.
+    // Takes in more input: a line from the line editor or the terminal, or
+    // what standard input has. The game would wait here, so the pending
+    // output goes out first.
     bool refill()
     {
         input_.clear();
@@ -296,82 +290,47 @@ private:
         if (inputEnded_ || gone_) {
             return false;
         }
-#ifdef TYURMA_LINE_EDITING
-        if (editing_ && startEditor()) {
-            return readEditedLine();
+        if (lineInput_ == nullptr) {
+            startLineInput();
         }
-#endif
-        if (!typedAhead_.empty()) {
-            input_.swap(typedAhead_);
-            return true;
-        }
-        flush();
+        // What the game wrote on the line before the read is the editor's
+        // prompt; the lines above it go out in the same write.
+        const bool drawsPrompt = lineInput_->drawsPrompt();
+        promptBytes_ = drawsPrompt ? screen_.takePrompt(output_) : std::string();
         reading_ = Reading::line;
-        ssize_t got = -1;
-        if (awaitInput(-1)) {
-            input_.resize(inputChunk);
-            do {
-                got = ::read(STDIN_FILENO, input_.data(), input_.size());
-            } while (got < 0 && errno == EINTR);
+        const bool typed = lineInput_->readLine(promptBytes_, purpose_ == ReadPurpose::command, input_);
+        if (drawsPrompt) {
+            screen_.lineEnded(output_);
         }
-        if (got <= 0) {
+        if (!typed || input_.empty()) {
             input_.clear();
             inputEnded_ = true;
             return false;
         }
-        input_.resize(static_cast<std::size_t>(got));
         if (inputTerminal_) {
-            // The terminal echoed it.
+            // The terminal, or the editor, echoed it.
             screen_.echoed(input_);
         }
         return true;
     }
 
-#ifdef TYURMA_LINE_EDITING
-    // Made when the first line is read from the terminal; false when the
-    // editor cannot work here, and the terminal's own line editing is used.
-    bool startEditor()
+    // Made when the first line is read: the line editor where it is wanted
+    // and can work here, the terminal's own line input otherwise.
+    void startLineInput()
     {
-        if (!editorTried_) {
-            editorTried_ = true;
-            editor_ = LineEditor::start(*this);
+        if (editorWanted_) {
+            lineInput_ = startLineEditor(*this);
         }
-        editing_ = editor_ != nullptr;
-        return editing_;
+        if (lineInput_ == nullptr) {
+            lineInput_ = terminalLineInput(*this);
+        }
     }
 
-    // The line typed in the editor, with its line feed, as the game's input.
-    // What the game wrote on the line before the read is the editor's
-    // prompt; the lines above it go out in the same write.
-    bool readEditedLine()
-    {
-        promptBytes_ = screen_.takePrompt(output_);
-        termios settings;
-        if (!keepShellSettings(settings) || !enterOwnMode(settings)) {
-            inputEnded_ = true;
-            return false;
-        }
-        reading_ = Reading::editor;
-        std::u16string line;
-        const bool typed = editor_->readLine(promptBytes_, purpose_ == ReadPurpose::command, line);
-        leaveOwnMode();
-        screen_.lineEnded(output_);
-        if (!typed) {
-            inputEnded_ = true;
-            return false;
-        }
-        utf8::append(input_, line);
-        screen_.echoed(input_);
-        return true;
-    }
-
-    bool editing_ = false;
-    bool editorTried_ = false;
+    // Both standard input and output are a terminal: the line editor may
+    // read the lines.
+    bool editorWanted_ = false;
     // The prompt the editor shows, as the game wrote it.
     std::string promptBytes_;
-#endif
-
-    static constexpr std::size_t inputChunk = 4096;
 
     std::string output_;
     std::string input_;  // taken from standard input, not decoded yet
@@ -386,10 +345,8 @@ private:
     std::string typedAhead_;
     TerminalScreen screen_;
     utf8::Decoder decoder_{[this] { return nextByte(); }};
-#ifdef TYURMA_LINE_EDITING
     // Last, so that it goes first, while the writer it writes to is there.
-    std::unique_ptr<LineEditor> editor_;
-#endif
+    std::unique_ptr<LineEditor> lineInput_;
 };
 
 }  // namespace

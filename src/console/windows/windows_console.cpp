@@ -18,8 +18,8 @@
 #include <io.h>
 #include <windows.h>
 
-#include "console/console.h"
 #include "console/codepage.h"
+#include "console/console.h"
 #include "console/device.h"
 
 namespace tyurma {

@@ -1,3 +1,6 @@
+// The line editor at a terminal, through libedit. It works in wide
+// characters, which the one UTF-8 codec turns into the game's bytes.
+
 #include "console/posix/line_editor.h"
 
 #include <algorithm>
@@ -9,6 +12,7 @@
 #include <string>
 
 #include <histedit.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include "console/posix/job_control.h"
@@ -84,14 +88,13 @@ std::wstring wide(std::string_view bytes)
     return text;
 }
 
-void appendUnits(std::u16string& units, char32_t code)
+std::string narrow(const wchar_t* from, const wchar_t* to)
 {
-    if (code >= 0x10000 && code <= 0x10FFFF) {
-        units.push_back(static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10)));
-        units.push_back(static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF)));
-    } else {
-        units.push_back(code > 0xFFFF ? utf8::replacement : static_cast<char16_t>(code));
+    std::string bytes;
+    for (; from < to; ++from) {
+        utf8::appendCodePoint(bytes, static_cast<char32_t>(*from));
     }
+    return bytes;
 }
 
 // The editor works in wide characters; a locale that speaks UTF-8 tells it
@@ -226,7 +229,30 @@ public:
         return true;
     }
 
-    bool readLine(std::string_view promptText, bool command, std::u16string& line) override
+    bool drawsPrompt() const override { return true; }
+
+    bool readLine(std::string_view promptText, bool command, std::string& line) override
+    {
+        termios settings;
+        if (!keepShellSettings(settings) || !enterOwnMode(settings)) {
+            return false;
+        }
+        const bool typed = edit(promptText, command, line);
+        leaveOwnMode();
+        return typed;
+    }
+
+    void redraw(bool) override
+    {
+        // The size is taken again after a stop too: a window resized
+        // meanwhile told only the shell.
+        el_resize(editor_);
+        drawScreen(false);
+        el_wset(editor_, EL_REFRESH);
+    }
+
+private:
+    bool edit(std::string_view promptText, bool command, std::string& line)
     {
         prompt_ = wide(promptText);
         promptBytes_ = promptText;
@@ -235,13 +261,10 @@ public:
         modeAdopted_ = false;
         int count = 0;
         const wchar_t* typed = el_wgets(editor_, &count);
-        line.clear();
         if (typed == nullptr || count <= 0) {
             return false;
         }
-        for (int i = 0; i < count; ++i) {
-            appendUnits(line, static_cast<char32_t>(typed[i]));
-        }
+        line += narrow(typed, typed + count);
         std::wstring entry(typed, typed + count);
         if (!entry.empty() && entry.back() == L'\n') {
             entry.pop_back();
@@ -254,14 +277,6 @@ public:
         return true;
     }
 
-    void redraw() override
-    {
-        el_resize(editor_);
-        drawScreen(false);
-        el_wset(editor_, EL_REFRESH);
-    }
-
-private:
     static Editor& of(EditLine* editor)
     {
         void* self = nullptr;
@@ -274,20 +289,9 @@ private:
     void drawScreen(bool redisplay)
     {
         const LineInfoW* typed = el_wline(editor_);
-        std::u16string units;
-        std::size_t cursorAt = 0;
-        for (const wchar_t* at = typed->buffer; at < typed->lastchar; ++at) {
-            if (at == typed->cursor) {
-                cursorAt = units.size();
-            }
-            appendUnits(units, static_cast<char32_t>(*at));
-        }
-        if (typed->cursor >= typed->lastchar) {
-            cursorAt = units.size();
-        }
-        const std::string line = promptBytes_ + utf8::encode(units);
-        const std::string upToCursor =
-            redisplay ? promptBytes_ + utf8::encode(std::u16string_view(units).substr(0, cursorAt)) : std::string();
+        const wchar_t* cursor = std::min(typed->cursor, typed->lastchar);
+        const std::string line = promptBytes_ + narrow(typed->buffer, typed->lastchar);
+        const std::string upToCursor = redisplay ? promptBytes_ + narrow(typed->buffer, cursor) : std::string();
         host_.drawScreenAbovePrompt(line, upToCursor);
     }
 
@@ -378,7 +382,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<LineEditor> LineEditor::start(LineEditorHost& host)
+std::unique_ptr<LineEditor> startLineEditor(LineEditorHost& host)
 {
     if (!terminalNamed() || !takeUtf8Locale()) {
         return nullptr;

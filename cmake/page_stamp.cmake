@@ -1,11 +1,18 @@
 # Writes the page's index.html with the build's stamp: a hash of the files
-# one load of the page takes. The service worker compares the page the server
-# gives with its kept one; the same stamp means the same files, which it can
-# then answer from its copy without asking the server for each of them.
+# one load of the page takes. The page asks for each of them with the stamp
+# in its address; the service worker answers such a file from its kept copy
+# when the copy is of the same stamp, without asking the server.
 #
-#   cmake -DTEMPLATE=web/index.html -DPAGE_DIR=build/web/page -P page_stamp.cmake
+#   cmake -DTEMPLATE=web/index.html -DPAGE_DIR=build/web/page
+#         -DFILES=style.css,page.js,... -P page_stamp.cmake
+#
+# FILES: the "load" files of web/files.txt, in its order.
+string(REPLACE "," ";" files "${FILES}")
+if(NOT files)
+  message(FATAL_ERROR "page_stamp.cmake: no FILES")
+endif()
 set(hashes "")
-foreach(file style.css page.js tyurma.js tyurma.wasm)
+foreach(file IN LISTS files)
   file(SHA256 "${PAGE_DIR}/${file}" hash)
   string(APPEND hashes "${file} ${hash}\n")
 endforeach()

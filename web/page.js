@@ -1,8 +1,8 @@
 'use strict';
 
-// The game's side of the page; the build puts map.js, record.js,
-// input.js (the player's side) and reading.js (the plain-text switch)
-// before it in the one file it serves.
+// The game's side of the page; the build puts map.js, record.js, input.js
+// (the player's side), reading.js (the plain-text switch) and load.js
+// (which brings the game module) before it in the one file it serves.
 //
 // Plays the game module (tyurma.js, tyurma.wasm) in this page, the way a
 // console would: the game's text goes into the screen, the player types a
@@ -17,6 +17,10 @@
   const ended = document.getElementById('ended');
   const restart = document.getElementById('restart');
   const save = document.getElementById('save');
+  // "Загрузка..." until the game's first text, or the word that it did not come.
+  const loading = document.getElementById('loading');
+  const unloaded = document.getElementById('unloaded');
+  const retry = document.getElementById('retry');
 
   // A line of the floor's map: walls, doors and the marker, nothing else.
   const mapLine = /^[\t +\-|=_]*(ТЫ ЗДЕСЬ)?[\t +\-|=_]*$/;
@@ -68,6 +72,7 @@
     const page = {
       write(text) {
         if (game !== current) return;
+        loading.hidden = true;
         current.started = true;
         show(current, text);
       },
@@ -90,6 +95,7 @@
       },
       clear() {
         if (game !== current || current.plain) return;
+        loading.hidden = true;
         current.transcript.clear();
         output.replaceChildren();
         // A new screen is read from its top, as a console shows it.
@@ -121,16 +127,29 @@
       },
     };
 
-    if (typeof createTyurma !== 'function') {
-      fail(current);
-      return;
-    }
     const failed = () => fail(current);
     // The game is over when main returns, or when the game ends the program
     // itself (page.end above).
-    createTyurma({ page: page, onAbort: failed })
-      .then((module) => module.ccall('main', 'number', ['number', 'number'], [0, 0], { async: true }))
-      .then((status) => (status === 0 ? endGame(current) : fail(current)), failed);
+    TyurmaLoad.createGame({ page: page, onAbort: failed }).then(
+      (module) => module.ccall('main', 'number', ['number', 'number'], [0, 0], { async: true })
+        .then((status) => (status === 0 ? endGame(current) : fail(current)), failed),
+      () => notLoaded(current));
+  }
+
+  // The game's files did not come. Where the worker keeps a copy, the page
+  // plays that; else it says so, with a button that tries again.
+  function notLoaded(current) {
+    if (game !== current || TyurmaLoad.playKept()) return;
+    if (location.protocol === 'file:') {
+      fail(current);
+      return;
+    }
+    setState('failed');
+    input.hidden = true;
+    loading.textContent = 'Не удалось загрузить игру. Проверь связь с интернетом и попробуй ещё раз.';
+    loading.hidden = false;
+    unloaded.hidden = false;
+    retry.focus({ preventScroll: true });
   }
 
   function endGame(current) {
@@ -191,6 +210,7 @@
     if (game !== current) return;
     setState('failed');
     input.hidden = true;
+    loading.hidden = true;
     if (current.started) {
       output.append('\nИгра прервалась из-за ошибки.\n');
       ended.hidden = false;
@@ -288,6 +308,7 @@
   });
 
   restart.addEventListener('click', startGame);
+  retry.addEventListener('click', () => location.reload());
 
   startGame();
 })();

@@ -23,11 +23,18 @@ echo "The page's files and their sizes in bytes:"
 # The test tools come pinned from the lock file; the browsers are the system's.
 (cd tests/web && npm ci --no-audit --no-fund)
 mkdir -p build/logs
+# Every test file, one after the other. Hang guards, wide enough for a
+# loaded machine (a stalled page waits for ever otherwise): a test or hook
+# that runs past TYURMA_TEST_TIMEOUT_MS fails with its name and the file's
+# other tests go on (tests/web/support.mjs); a whole file past half an hour
+# fails with its name and the next file goes on.
+export TYURMA_TEST_TIMEOUT_MS=${TYURMA_TEST_TIMEOUT_MS:-240000}
 declare -A pids
 for engine in chromium firefox; do
     TYURMA_BROWSER=$engine TYURMA_PAGE_DIR="$PWD/build/web/page" \
         TYURMA_ARTIFACT_DIR="$PWD/build/web-artifacts" \
-        node --test --test-concurrency=1 tests/web/*.test.mjs >"build/logs/web-$engine.log" 2>&1 &
+        node --test --test-concurrency=1 --test-timeout=1800000 tests/web/*.test.mjs \
+        >"build/logs/web-$engine.log" 2>&1 &
     pids[$engine]=$!
 done
 failed=0

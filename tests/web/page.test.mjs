@@ -4,17 +4,15 @@
 // (tests/e2e/cases).
 
 import assert from 'node:assert/strict';
-import { createHash } from 'node:crypto';
-import { cpSync, existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { createServer as createTcpServer } from 'node:net';
-import { tmpdir } from 'node:os';
+import { existsSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, describe, test } from 'node:test';
+import { describe } from 'node:test';
 
 import {
   CLEAR, KEY_NOTICE, PROMPT, act, artifactDir, downloadDir, pageDir, asSeen, burst, caseFile, engine, gameCases,
   inputLines, inputWithoutKey, lastScreen, launch, openGame, paste, play, pressKey, pressableModifiers,
   record, screenshotInk, serve, state, textBoxes, typeLine, typeText, untilFirstKeyWait, viewText,
+  after, before, test,
 } from './support.mjs';
 
 let server;
@@ -716,161 +714,6 @@ describe('sizes', () => {
     await game.cdp.send('Page.setFontSizes', { fontSizes: { standard: 24, fixed: 24 } });
     assert.equal(await fontSize(game, '#output'), base * 24 / 16);
     await game.page.close();
-  });
-});
-
-describe('offline and stalled', () => {
-  // A folder of the page's own, served instead of the build's, which the
-  // test may change.
-  function copyOfPage(t) {
-    const dir = mkdtempSync(join(tmpdir(), 'tyurma-page-'));
-    t.after(() => rmSync(dir, { recursive: true, force: true }));
-    cpSync(pageDir, dir, { recursive: true });
-    return dir;
-  }
-
-  const stamp = /(<meta name="tyurma-build" content=")([0-9a-f]{64})(">)/;
-  const secondStamp = '2'.repeat(64);
-
-  // A new build of the page in that folder: its script says 2, and its page
-  // carries the new build's stamp, as the build writes it.
-  function publishSecondVersion(dir) {
-    writeFileSync(join(dir, 'page.js'), readFileSync(join(dir, 'page.js'), 'utf8') + '\nwindow.tyurmaVersion = 2;\n');
-    const index = join(dir, 'index.html');
-    const text = readFileSync(index, 'utf8');
-    assert.match(text, stamp, 'the built page carries its stamp');
-    writeFileSync(index, text.replace(stamp, `$1${secondStamp}$3`));
-  }
-
-  // Whether the page shown is of that build: its stamp, its script.
-  function versionOf(page) {
-    return page.evaluate((second) => [
-      document.querySelector('meta[name="tyurma-build"]')?.content === second, window.tyurmaVersion === 2,
-    ], secondStamp);
-  }
-
-  // Opens the page once from a server of its own and waits until the
-  // service worker keeps it and controls the page.
-  async function visitOnce(t, dir) {
-    const own = await serve(dir);
-    t.after(() => own.close());
-    const page = await browser.newPage();
-    t.after(() => page.close().catch(() => {}));
-    await page.goto(own.url);
-    assert.equal(await state(page), 'key');
-    await page.evaluate(async () => { await navigator.serviceWorker.ready; });
-    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 10000 });
-    // Leaving the running game asks first; the player says yes.
-    page.on('dialog', (d) => d.accept());
-    return { own, page };
-  }
-
-  // A server that takes connections on the page's port and never answers.
-  async function stall(port) {
-    const sockets = new Set();
-    const server = createTcpServer((socket) => { sockets.add(socket); socket.on('error', () => {}); });
-    await new Promise((ok) => server.listen(port, '127.0.0.1', ok));
-    return () => new Promise((ok) => {
-      for (const socket of sockets) socket.destroy();
-      server.close(ok);
-    });
-  }
-
-  test('once opened, the page starts again with the network gone', async (t) => {
-    const { own, page } = await visitOnce(t);
-    await own.close();
-    if (engine === 'chromium') await page.setOfflineMode(true);
-    await page.reload();
-    assert.equal(await state(page), 'key');
-    assert.equal(await viewText(page), lastScreen(untilFirstKeyWait(opening)));
-    await page.close();
-  });
-
-  test('once opened, the page starts within a few seconds from a server that never answers', async (t) => {
-    const { own, page } = await visitOnce(t);
-    const port = own.port;
-    await own.close();
-    const unstall = await stall(port);
-    t.after(unstall);
-    const start = Date.now();
-    await page.reload({ waitUntil: 'domcontentloaded', timeout: 20000 });
-    assert.equal(await state(page), 'key');
-    const took = Date.now() - start;
-    console.log(`# a stalled server: the first key wait after ${took} ms`);
-    assert.ok(took < 10000, `the game started after ${took} ms`);
-    assert.equal(await viewText(page), lastScreen(untilFirstKeyWait(opening)));
-    await page.close();
-  });
-
-  test('a new version of a served file is taken on the next online load, and kept', async (t) => {
-    const dir = copyOfPage(t);
-    const { own, page } = await visitOnce(t, dir);
-    publishSecondVersion(dir);
-    await page.reload();
-    assert.equal(await state(page), 'key');
-    const version = () => versionOf(page);
-    assert.deepEqual(await version(), [true, true], 'the new files on the first online load');
-    // The new files replaced the kept copy, together.
-    await settle(null, 500);
-    const port = own.port;
-    await own.close();
-    t.after(await stall(port));
-    await page.reload({ waitUntil: 'domcontentloaded', timeout: 20000 });
-    assert.equal(await state(page), 'key');
-    assert.deepEqual(await version(), [true, true], 'the kept copy is the new version');
-    await page.close();
-  });
-
-  test('a load cut short by a stalled file leaves the kept copy whole, of the version before', async (t) => {
-    const dir = copyOfPage(t);
-    const { own, page } = await visitOnce(t, dir);
-    publishSecondVersion(dir);
-    // The new page and its scripts come, the module never does.
-    own.stalled.add('/tyurma.wasm');
-    await page.reload({ waitUntil: 'domcontentloaded' });
-    await page.waitForFunction(() => window.tyurmaVersion === 2, { timeout: 10000 });
-    await settle(null, 500);
-    const port = own.port;
-    await own.close();
-    t.after(await stall(port));
-    await page.reload({ waitUntil: 'domcontentloaded', timeout: 20000 });
-    assert.equal(await state(page), 'key');
-    assert.deepEqual(await versionOf(page), [false, false], 'every file of the kept copy is of the old version');
-    await page.close();
-  });
-
-  test("the page's build stamp is the hash of the files it loads, as they are served", () => {
-    const hashOf = (data) => createHash('sha256').update(data).digest('hex');
-    const files = ['style.css', 'page.js', 'tyurma.js', 'tyurma.wasm'];
-    const list = files.map((file) => `${file} ${hashOf(readFileSync(join(pageDir, file)))}\n`).join('');
-    const [, , served] = readFileSync(join(pageDir, 'index.html'), 'utf8').match(stamp);
-    assert.equal(served, hashOf(list));
-  });
-
-  test('a load of the kept build asks the server for the page only, and plays', async (t) => {
-    const { own, page } = await visitOnce(t);
-    await settle(null, 500);
-    own.asked.length = 0;
-    await page.reload();
-    assert.equal(await state(page), 'key');
-    assert.equal(await viewText(page), lastScreen(untilFirstKeyWait(opening)));
-    const files = ['/style.css', '/page.js', '/tyurma.js', '/tyurma.wasm'];
-    assert.deepEqual(own.asked.filter((path) => files.includes(path)), [], `asked: ${own.asked}`);
-    assert.ok(own.asked.includes('/'), `asked: ${own.asked}`);
-    await page.close();
-  });
-
-  test('a page without a build stamp never stands for its files: a new script is taken', async (t) => {
-    const dir = copyOfPage(t);
-    const index = join(dir, 'index.html');
-    writeFileSync(index, readFileSync(index, 'utf8').replace(stamp, ''));
-    const { page } = await visitOnce(t, dir);
-    await settle(null, 500);
-    writeFileSync(join(dir, 'page.js'), readFileSync(join(dir, 'page.js'), 'utf8') + '\nwindow.tyurmaVersion = 2;\n');
-    await page.reload();
-    assert.equal(await state(page), 'key');
-    assert.equal(await page.evaluate(() => window.tyurmaVersion), 2);
-    await page.close();
   });
 });
 

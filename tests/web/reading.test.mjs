@@ -6,11 +6,12 @@
 import assert from 'node:assert/strict';
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, describe, test } from 'node:test';
+import { describe } from 'node:test';
 
 import {
   CLEAR, KEY_NOTICE, PLAIN_KEY, act, artifactDir, asSeen, caseFile, engine, gameCases, inputLines, lastScreen,
-  launch, openGame, play, pressKey, record, recordView, serve, state, typeLine, typeText, viewText,
+  launch, openGame, play, pressKey, record, recordView, serve, state, typeLine, viewText,
+  after, before, test,
 } from './support.mjs';
 
 let server;
@@ -41,10 +42,6 @@ function settle(ms = 150) {
 
 function noErrors(game) {
   assert.deepEqual(game.errors, [], 'the page reported errors');
-}
-
-function onlyChromium(what) {
-  return { skip: engine === 'chromium' ? false : `WebDriver BiDi has no ${what}` };
 }
 
 // Installed before the page's scripts: every node added to the screen's
@@ -249,7 +246,7 @@ describe('the plain-text switch', () => {
     assert.equal(await focused(), 'plain', 'coming back, the switch is first');
 
     // Remembered across a load, as the one thing the page stores.
-    assert.deepEqual(await page.evaluate(() => Object.keys(localStorage)), ['tyurma-plain']);
+    assert.deepEqual(await page.evaluate(() => Object.keys(localStorage)), [PLAIN_KEY]);
     page.on('dialog', (d) => d.accept());
     await page.reload();
     assert.equal(await state(page), 'key');

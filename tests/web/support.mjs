@@ -9,6 +9,30 @@ import { tmpdir } from 'node:os';
 import { dirname, extname, join, normalize, resolve, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
+import { after as nodeAfter, before as nodeBefore, test as nodeTest } from 'node:test';
+
+// A hang guard for every test and hook of the page's suites: one that runs
+// past this fails with its name, and the tests after it go on. Wide enough
+// for a loaded machine; the suite's runner sets it.
+export const TEST_TIMEOUT_MS = Number(process.env.TYURMA_TEST_TIMEOUT_MS ?? 240000);
+
+// node:test's test(), with the hang guard unless the test sets a limit of
+// its own.
+export function test(name, options, fn) {
+  if (typeof options === 'function') {
+    fn = options;
+    options = {};
+  }
+  return nodeTest(name, { timeout: TEST_TIMEOUT_MS, ...options }, fn);
+}
+
+export function before(fn) {
+  return nodeBefore(fn, { timeout: TEST_TIMEOUT_MS });
+}
+
+export function after(fn) {
+  return nodeAfter(fn, { timeout: TEST_TIMEOUT_MS });
+}
 
 const here = dirname(fileURLToPath(import.meta.url));
 export const root = resolve(here, '../..');
@@ -39,10 +63,12 @@ const tools = {
 
 // A plain static file server, as any host of the published folder would be.
 // Closing it takes the network away: the open connections end too. A path
-// put in `stalled` is taken and never answered. A delay holds every answer
-// back, as the way to a distant host would. `asked` lists the paths asked for.
+// put in `stalled` is taken and never answered; once a path put in `cut` is
+// answered, the network goes. A delay holds every answer back, as the way to
+// a distant host would. `asked` lists the paths asked for.
 export async function serve(dir = pageDir, port = 0, { delayMs = 0 } = {}) {
   const stalled = new Set();
+  const cut = new Set();
   const asked = [];
   const server = createServer((req, res) => {
     asked.push(new URL(req.url, 'http://x').pathname);
@@ -62,18 +88,22 @@ export async function serve(dir = pageDir, port = 0, { delayMs = 0 } = {}) {
       return;
     }
     res.writeHead(200, { 'Content-Type': types[extname(file)] ?? 'application/octet-stream' });
-    res.end(readFileSync(file));
+    res.end(readFileSync(file), () => {
+      if (cut.has(path)) close();
+    });
   }
+  const close = () => new Promise((ok) => {
+    server.close(ok);
+    server.closeAllConnections();
+  });
   await new Promise((ok) => server.listen(port, '127.0.0.1', ok));
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
     port: server.address().port,
     stalled,
+    cut,
     asked,
-    close: () => new Promise((ok) => {
-      server.close(ok);
-      server.closeAllConnections();
-    }),
+    close,
   };
 }
 

@@ -1,0 +1,458 @@
+// The page's load on a bad network, in a headless browser (Chromium, or
+// Firefox with TYURMA_BROWSER=firefox): its loading line; a server that
+// stalls, or goes away in the middle of a load, with and without the service
+// worker's kept copy; and the copies the worker keeps.
+
+import assert from 'node:assert/strict';
+import { createHash } from 'node:crypto';
+import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { createServer as createTcpServer } from 'node:net';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { describe } from 'node:test';
+
+import {
+  caseFile, engine, lastScreen, launch, pageDir, root, serve, state, untilFirstKeyWait, viewText,
+  after, before, test,
+} from './support.mjs';
+
+let browser;
+const opening = caseFile('opening.out');
+const firstWait = lastScreen(untilFirstKeyWait(opening));
+
+before(async () => {
+  browser = await launch();
+});
+
+after(async () => {
+  await browser?.close();
+});
+
+function settle(ms) {
+  return new Promise((ok) => setTimeout(ok, ms));
+}
+
+// What one load of the page takes besides the page, as the build reads it.
+const loadFiles = readFileSync(join(root, 'web/files.txt'), 'utf8').split('\n')
+  .filter((line) => line.startsWith('load ')).map((line) => line.slice('load '.length));
+
+const hashOf = (data) => createHash('sha256').update(data).digest('hex');
+const stamp = /(<meta name="tyurma-build" content=")([0-9a-f]{64})(">)/;
+
+// The stamp of the files in a folder, as the build writes it.
+function stampOf(dir) {
+  return hashOf(loadFiles.map((file) => `${file} ${hashOf(readFileSync(join(dir, file)))}\n`).join(''));
+}
+
+// The stamp the page in a folder carries.
+function servedStamp(dir) {
+  return readFileSync(join(dir, 'index.html'), 'utf8').match(stamp)[2];
+}
+
+// A folder of the page's own, served instead of the build's, which the
+// test may change.
+function copyOfPage(t) {
+  const dir = mkdtempSync(join(tmpdir(), 'tyurma-page-'));
+  t.after(() => rmSync(dir, { recursive: true, force: true }));
+  cpSync(pageDir, dir, { recursive: true });
+  return dir;
+}
+
+// A new build of the page in that folder: its scripts say 2, and its page
+// carries the new build's stamp, in its head and in the address of every
+// file, as the build writes it. Returns the new stamp.
+function publishSecondVersion(dir) {
+  const append = (file, text) => writeFileSync(join(dir, file), readFileSync(join(dir, file), 'utf8') + text);
+  append('page.js', '\nwindow.tyurmaVersion = 2;\n');
+  append('tyurma.js', '\nwindow.tyurmaModule = 2;\n');
+  const index = join(dir, 'index.html');
+  const old = servedStamp(dir);
+  const second = stampOf(dir);
+  writeFileSync(index, readFileSync(index, 'utf8').replaceAll(old, second));
+  return second;
+}
+
+// Which build the page shown is of, by its stamp, its script and its
+// module's script: one load never mixes two.
+function versionOf(page, second) {
+  return page.evaluate((second) => [
+    document.querySelector('meta[name="tyurma-build"]')?.content === second,
+    window.tyurmaVersion === 2,
+    window.tyurmaModule === 2,
+  ], second);
+}
+
+// The stamp of the worker's complete copy, as the page's origin has it.
+function keptStamp(page) {
+  return page.evaluate(async () => {
+    for (const name of await caches.keys()) {
+      const cache = await caches.open(name);
+      if (!(await cache.match('.complete'))) continue;
+      const kept = await cache.match('./');
+      return kept && (await kept.text()).match(/name="tyurma-build" content="([0-9a-f]+)"/)?.[1];
+    }
+    return null;
+  });
+}
+
+// Opens the page once from a server of its own and waits until the
+// service worker keeps it and controls the page.
+async function visitOnce(t, dir = pageDir) {
+  const own = await serve(dir);
+  t.after(() => own.close());
+  const page = await browser.newPage();
+  t.after(() => page.close().catch(() => {}));
+  await page.goto(own.url);
+  assert.equal(await state(page), 'key');
+  await page.evaluate(async () => { await navigator.serviceWorker.ready; });
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 10000 });
+  assert.equal(await keptStamp(page), servedStamp(dir), 'the worker keeps the page');
+  // Leaving the running game asks first; the player says yes.
+  page.on('dialog', (d) => d.accept());
+  return { own, page };
+}
+
+// A server that takes connections on the page's port and never answers.
+async function stall(port) {
+  const sockets = new Set();
+  const server = createTcpServer((socket) => { sockets.add(socket); socket.on('error', () => {}); });
+  await new Promise((ok) => server.listen(port, '127.0.0.1', ok));
+  return () => new Promise((ok) => {
+    for (const socket of sockets) socket.destroy();
+    server.close(ok);
+  });
+}
+
+// Reloads the page without waiting for its load (which a stalled file may
+// hold up for ever, or a new address replace), and waits until the game of
+// the new document waits for the player, or has given up; gives the state
+// and the time.
+async function reloadUntilGame(page, limitMs = 15000) {
+  // The document shown until then is marked, so that only a new one counts.
+  await page.evaluate(() => { window.tyurmaLeft = true; });
+  const start = Date.now();
+  page.reload({ timeout: limitMs }).catch(() => {});
+  await settle(100);
+  for (;;) {
+    const now = await page.evaluate(() => (window.tyurmaLeft ? 'left' : document.body?.dataset.state)).catch(() => null);
+    if (['line', 'key', 'ended', 'failed'].includes(now)) return { state: now, took: Date.now() - start };
+    if (Date.now() - start > limitMs) return { state: now, took: Date.now() - start };
+    await settle(100);
+  }
+}
+
+describe('the loading line', () => {
+  test('"Загрузка..." stands in the screen, after the heading, before any script runs', async (t) => {
+    const own = await serve();
+    t.after(() => own.close());
+    // The page's own script never comes: what shows is the page alone.
+    own.stalled.add('/page.js');
+    const page = await browser.newPage();
+    t.after(() => page.close().catch(() => {}));
+    page.goto(own.url).catch(() => {});
+    await page.waitForFunction(() => document.getElementById('command') !== null, { timeout: 10000 });
+    const seen = await page.evaluate(() => {
+      const screen = document.getElementById('screen');
+      const loading = document.getElementById('loading');
+      const box = loading.getBoundingClientRect();
+      return {
+        inScreen: screen.contains(loading),
+        afterHeading: !!(document.querySelector('h1').compareDocumentPosition(loading) & Node.DOCUMENT_POSITION_FOLLOWING),
+        text: loading.textContent,
+        shown: box.width > 0 && box.height > 0 && getComputedStyle(loading).visibility === 'visible',
+        times: screen.textContent.split('Загрузка...').length - 1,
+      };
+    });
+    assert.deepEqual(seen, { inScreen: true, afterHeading: true, text: 'Загрузка...', shown: true, times: 1 });
+  });
+
+  test("the game's first text replaces it, and it is not heard again", async (t) => {
+    const own = await serve();
+    t.after(() => own.close());
+    const page = await browser.newPage();
+    t.after(() => page.close().catch(() => {}));
+    // Whether the line still showed when the game's first text came, and
+    // every addition to the live screen that says it.
+    await page.evaluateOnNewDocument(() => {
+      window.loadingSeen = { atFirstText: null, added: 0 };
+      new MutationObserver((records) => {
+        for (const r of records) {
+          const output = document.getElementById('output');
+          if (output && r.target === output && r.addedNodes.length > 0 && window.loadingSeen.atFirstText === null) {
+            window.loadingSeen.atFirstText = !document.getElementById('loading').hidden;
+          }
+          // What the parser puts in is the page itself, not an addition.
+          if (document.body?.dataset.state === 'loading') continue;
+          for (const node of r.addedNodes) {
+            if (r.target.closest?.('#screen') && /Загрузка/.test(node.textContent)) window.loadingSeen.added++;
+          }
+        }
+      }).observe(document, { childList: true, subtree: true, characterData: true });
+    });
+    await page.goto(own.url);
+    assert.equal(await state(page), 'key');
+    assert.deepEqual(await page.evaluate(() => window.loadingSeen), { atFirstText: false, added: 0 });
+    assert.equal(await page.$eval('#loading', (e) => e.hidden), true);
+    assert.equal(await viewText(page), firstWait);
+  });
+});
+
+describe('a stalled load with a kept copy', () => {
+  const positions = [
+    ['the page', '/'], ['the style sheet', '/style.css'], ["the page's script", '/page.js'],
+    ["the game's script", '/tyurma.js'], ["the game's wasm", '/tyurma.wasm'],
+  ];
+  for (const newer of [false, true]) {
+    for (const [name, path] of positions) {
+      // The same build stalled at its wasm hung Chromium now and then: a few
+      // loads in a row.
+      const loads = !newer && path === '/tyurma.wasm' ? 5 : 1;
+      test(`${name} stalled, the server has ${newer ? 'a newer' : 'the same'} build: the kept game plays within a few seconds`, async (t) => {
+        const dir = copyOfPage(t);
+        const { own, page } = await visitOnce(t, dir);
+        const second = newer ? publishSecondVersion(dir) : null;
+        own.stalled.add(path);
+        for (let i = 0; i < loads; i++) {
+          const { state: now, took } = await reloadUntilGame(page);
+          assert.equal(now, 'key', `load ${i + 1}: the game waits for a key (after ${took} ms)`);
+          assert.ok(took < 10000, `load ${i + 1}: the game started after ${took} ms`);
+          assert.equal(await viewText(page), firstWait);
+          assert.deepEqual(await versionOf(page, second), [false, false, false], 'every file is of the kept build');
+        }
+      });
+    }
+  }
+});
+
+describe('a stalled load without a kept copy', () => {
+  for (const [name, path] of [["the game's script", '/tyurma.js'], ["the game's wasm", '/tyurma.wasm']]) {
+    test(`${name} stalled: a line says the game could not be loaded, and its button tries again`, async (t) => {
+      // A server of its own: no worker has kept this page yet.
+      const own = await serve();
+      t.after(() => own.close());
+      own.stalled.add(path);
+      const page = await browser.newPage();
+      t.after(() => page.close().catch(() => {}));
+      const start = Date.now();
+      page.goto(own.url).catch(() => {});
+      await page.waitForFunction(() => document.body?.dataset.state === 'failed', { timeout: 15000 });
+      const took = Date.now() - start;
+      assert.ok(took < 10000, `the page gave up after ${took} ms`);
+      const shown = await page.evaluate(() => ({
+        line: document.getElementById('loading').hidden ? null : document.getElementById('loading').textContent,
+        button: document.getElementById('unloaded').hidden ? null : document.getElementById('retry').textContent,
+        focused: document.activeElement?.id,
+      }));
+      assert.deepEqual(shown, {
+        line: 'Не удалось загрузить игру. Проверь связь с интернетом и попробуй ещё раз.',
+        button: 'Попробовать снова',
+        focused: 'retry',
+      });
+      // The network is back.
+      own.stalled.delete(path);
+      await page.click('#retry');
+      await page.waitForFunction(() => document.body?.dataset.state === 'key', { timeout: 15000 });
+      assert.equal(await viewText(page), firstWait);
+      assert.equal(await page.$eval('#unloaded', (e) => e.hidden), true);
+    });
+  }
+});
+
+describe('offline and stalled', () => {
+  test('once opened, the page starts again with the network gone', async (t) => {
+    const { own, page } = await visitOnce(t);
+    await own.close();
+    if (engine === 'chromium') await page.setOfflineMode(true);
+    await page.reload();
+    assert.equal(await state(page), 'key');
+    assert.equal(await viewText(page), firstWait);
+  });
+
+  test('once opened, the page starts within a few seconds from a server that never answers', async (t) => {
+    const { own, page } = await visitOnce(t);
+    const port = own.port;
+    await own.close();
+    const unstall = await stall(port);
+    t.after(unstall);
+    const start = Date.now();
+    await page.reload({ waitUntil: 'domcontentloaded', timeout: 20000 });
+    assert.equal(await state(page), 'key');
+    const took = Date.now() - start;
+    console.log(`# a stalled server: the first key wait after ${took} ms`);
+    assert.ok(took < 10000, `the game started after ${took} ms`);
+    assert.equal(await viewText(page), firstWait);
+  });
+
+  test('a new version of a served file is taken on the next online load, and kept', async (t) => {
+    const dir = copyOfPage(t);
+    const { own, page } = await visitOnce(t, dir);
+    const second = publishSecondVersion(dir);
+    await page.reload();
+    assert.equal(await state(page), 'key');
+    const version = () => versionOf(page, second);
+    assert.deepEqual(await version(), [true, true, true], 'the new files on the first online load');
+    // The new files replaced the kept copy, together.
+    await page.waitForFunction(async (second) => {
+      for (const name of await caches.keys()) {
+        const kept = await (await caches.open(name)).match('./');
+        if (kept && (await kept.text()).includes(second)) return true;
+      }
+      return false;
+    }, { timeout: 10000 }, second);
+    const port = own.port;
+    await own.close();
+    t.after(await stall(port));
+    await page.reload({ waitUntil: 'domcontentloaded', timeout: 20000 });
+    assert.equal(await state(page), 'key');
+    assert.deepEqual(await version(), [true, true, true], 'the kept copy is the new version');
+  });
+
+  test('a load cut short by a stalled file leaves the kept copy whole, of the version before', async (t) => {
+    const dir = copyOfPage(t);
+    const { own, page } = await visitOnce(t, dir);
+    const second = publishSecondVersion(dir);
+    // The new page and its scripts come, the module never does.
+    own.stalled.add('/tyurma.wasm');
+    page.reload().catch(() => {});
+    await page.waitForFunction(() => window.tyurmaVersion === 2, { timeout: 10000 }).catch(() => {});
+    await settle(500);
+    const port = own.port;
+    await own.close();
+    t.after(await stall(port));
+    const { state: now } = await reloadUntilGame(page, 20000);
+    assert.equal(now, 'key');
+    assert.deepEqual(await versionOf(page, second), [false, false, false], 'every file of the kept copy is of the old version');
+  });
+
+  test('files that are not those of their stamp are never kept', async (t) => {
+    const dir = copyOfPage(t);
+    const { own, page } = await visitOnce(t, dir);
+    const second = publishSecondVersion(dir);
+    // The host changed the game's script after the build: the page's stamp
+    // no longer tells its files.
+    writeFileSync(join(dir, 'tyurma.js'), readFileSync(join(dir, 'tyurma.js'), 'utf8') + '\nwindow.tyurmaModule = 3;\n');
+    await page.reload();
+    assert.equal(await state(page), 'key');
+    await settle(1000);
+    const port = own.port;
+    await own.close();
+    t.after(await stall(port));
+    const { state: now } = await reloadUntilGame(page, 20000);
+    assert.equal(now, 'key');
+    assert.deepEqual(await versionOf(page, second), [false, false, false], 'the kept copy is the build before');
+  });
+
+  test('a kept copy whose files are not all written is never played', async (t) => {
+    const { own, page } = await visitOnce(t);
+    // A newer copy, cut short: its page and script are written, its
+    // marker of a complete copy is not.
+    await page.evaluate(async () => {
+      const names = await caches.keys();
+      const kept = await caches.open(names[0]);
+      const text = await (await kept.match('./')).text();
+      const half = await caches.open(`tyurma-page-${Date.now() + 1e9}`);
+      await half.put('./', new Response(text.replace(/[0-9a-f]{64}/g, '3'.repeat(64)),
+        { headers: { 'Content-Type': 'text/html; charset=utf-8' } }));
+      await half.put('page.js', new Response('window.tyurmaVersion = 3;', { headers: { 'Content-Type': 'text/javascript' } }));
+    });
+    const port = own.port;
+    await own.close();
+    t.after(await stall(port));
+    const { state: now } = await reloadUntilGame(page, 20000);
+    assert.equal(now, 'key');
+    assert.equal(await page.evaluate(() => document.querySelector('meta[name="tyurma-build"]').content), servedStamp(pageDir));
+    assert.equal(await page.evaluate(() => window.tyurmaVersion), undefined);
+  });
+
+  const cuts = [['the page', '/'], ["the page's script", '/page.js'], ["the game's script", '/tyurma.js']];
+  for (const [name, path] of cuts) {
+    test(`the network gone right after ${name} of a newer build: the load is of one build, and plays`, async (t) => {
+      const dir = copyOfPage(t);
+      const { own, page } = await visitOnce(t, dir);
+      const second = publishSecondVersion(dir);
+      own.cut.add(path);
+      const { state: now } = await reloadUntilGame(page, 20000);
+      assert.equal(now, 'key');
+      const version = await versionOf(page, second);
+      assert.ok(version.every((v) => v === version[0]), `one build: ${version}`);
+      // Every file the page asked for carries the stamp of the page shown.
+      const asked = await page.evaluate(() => performance.getEntriesByType('resource').map((e) => e.name));
+      const shown = await page.evaluate(() => document.querySelector('meta[name="tyurma-build"]').content);
+      for (const file of loadFiles.filter((f) => f !== 'style.css')) {
+        const url = asked.find((a) => new URL(a).pathname.endsWith(`/${file}`));
+        assert.ok(url && new URL(url).searchParams.get('build') === shown, `${file}: ${url}`);
+      }
+      assert.equal(await viewText(page), firstWait);
+    });
+  }
+
+  test("the page's build stamp is the hash of the files it loads, as they are served, and in their addresses", () => {
+    const served = servedStamp(pageDir);
+    assert.equal(served, stampOf(pageDir));
+    const index = readFileSync(join(pageDir, 'index.html'), 'utf8');
+    for (const file of ['style.css', 'page.js', 'tyurma.js', 'tyurma.wasm']) {
+      assert.ok(index.includes(`${file}?build=${served}`), `${file} is asked for with the stamp`);
+    }
+  });
+
+  test('a first visit asks the server once for each file, the worker taking its copy from what the page loaded', async (t) => {
+    const { own } = await visitOnce(t);
+    await settle(500);
+    for (const path of ['/', ...loadFiles.map((f) => `/${f}`)]) {
+      assert.equal(own.asked.filter((p) => p === path).length, 1, `${path}: asked ${own.asked}`);
+    }
+  });
+
+  test('a load of the kept build asks the server for the page only, and plays, load after load', async (t) => {
+    const { own, page } = await visitOnce(t);
+    await settle(500);
+    const files = loadFiles.map((f) => `/${f}`);
+    for (let i = 0; i < 8; i++) {
+      own.asked.length = 0;
+      await page.reload();
+      assert.equal(await state(page), 'key');
+      assert.equal(await viewText(page), firstWait);
+      assert.deepEqual(own.asked.filter((path) => files.includes(path)), [], `load ${i + 1} asked: ${own.asked}`);
+      assert.ok(own.asked.includes('/'), `load ${i + 1} asked: ${own.asked}`);
+    }
+  });
+
+  test('a page without a build stamp never stands for its files: a new script is taken', async (t) => {
+    const dir = copyOfPage(t);
+    const index = join(dir, 'index.html');
+    writeFileSync(index, readFileSync(index, 'utf8').replace(stamp, ''));
+    const own = await serve(dir);
+    t.after(() => own.close());
+    const page = await browser.newPage();
+    t.after(() => page.close().catch(() => {}));
+    await page.goto(own.url);
+    assert.equal(await state(page), 'key');
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 10000 });
+    page.on('dialog', (d) => d.accept());
+    await settle(500);
+    writeFileSync(join(dir, 'page.js'), readFileSync(join(dir, 'page.js'), 'utf8') + '\nwindow.tyurmaVersion = 2;\n');
+    await page.reload();
+    assert.equal(await state(page), 'key');
+    assert.equal(await page.evaluate(() => window.tyurmaVersion), 2);
+  });
+
+  test('the route that races the page against the worker is registered', {
+    skip: engine === 'chromium' ? false : 'Firefox has no static routes for a service worker',
+  }, async (t) => {
+    const own = await serve();
+    t.after(() => own.close());
+    const page = await browser.newPage();
+    t.after(() => page.close().catch(() => {}));
+    const cdp = await page.createCDPSession();
+    const rules = [];
+    cdp.on('ServiceWorker.workerVersionUpdated', ({ versions }) => {
+      for (const v of versions) if (v.routerRules) rules.push(v.routerRules);
+    });
+    await cdp.send('ServiceWorker.enable');
+    await page.goto(own.url);
+    assert.equal(await state(page), 'key');
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 10000 });
+    await settle(300);
+    assert.ok(rules.some((r) => r.includes('race-network-and-fetch-handler') && r.includes('navigate')), `rules: ${rules}`);
+  });
+});

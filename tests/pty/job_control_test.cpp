@@ -15,48 +15,7 @@ namespace {
 
 using namespace pty;
 
-enum class Point { prompt, menuLetter, keyWait };
 enum class Stop { ctrlZ, fromOutside };
-
-const char* name(Point point)
-{
-    return point == Point::prompt ? "at the prompt" : point == Point::menuLetter ? "at a menu letter" : "at a key wait";
-}
-
-// A line is read: in the editor, or in the terminal's own line editing in
-// a build without one.
-bool readsLine(PtyProgram& program)
-{
-    return TYURMA_LINE_EDITING_BUILT ? program.waitForEditorMode() : program.waitForModes(isLineMode);
-}
-
-// Brings the probe to the point, with "осм" typed where the editor reads a
-// line (the terminal's own line editing drops what was typed at a stop).
-bool reach(Probe& probe, Point point)
-{
-    if (point == Point::menuLetter) {
-        if (probe.enter("menu") != "menu" || !probe.program().waitForText("а) Ударить", probe.seen())) {
-            return false;
-        }
-    }
-    if (point == Point::keyWait) {
-        if (probe.enter("wait") != "wait" || !probe.program().waitForText(kNotice, probe.seen())) {
-            return false;
-        }
-        return probe.program().waitForKeyMode();
-    }
-    if (point == Point::prompt && !probe.atPrompt()) {
-        return false;
-    }
-    if (!readsLine(probe.program())) {
-        return false;
-    }
-    if (!TYURMA_LINE_EDITING_BUILT) {
-        return true;
-    }
-    probe.program().type("осм");
-    return probe.program().waitForText("осм", probe.seen()).has_value();
-}
 
 // The game as a job of its own, under a parent that behaves as a shell.
 Start jobUnderShell()
@@ -65,11 +24,6 @@ Start jobUnderShell()
     start.asJob = true;
     start.shell = true;
     return start;
-}
-
-bool inGameMode(Probe& probe, Point point)
-{
-    return point == Point::keyWait ? probe.program().waitForKeyMode() : readsLine(probe.program());
 }
 
 // The shell has the terminal: the job has stopped.
@@ -177,6 +131,54 @@ TEST(JobControl, KillOfAStoppedGameEndsItQuietly)
         EXPECT_TRUE(isLineMode(program.localModes()));
         program.readFor(100ms);
         EXPECT_EQ(program.output().substr(stoppedAt), "") << "the game wrote after it was stopped";
+    }
+}
+
+// Where nothing could continue a stopped game, the system discards the
+// stop: the game leads its own session (`xterm -e`, a tmux window's
+// command), or a shell without job control leads it (`script -c`). Ctrl-Z
+// then leaves the game on its screen and in its mode, or brings it back
+// there at once, and the read goes on.
+TEST(JobControl, CtrlZWhereNothingCouldContinueTheGameLeavesItPlaying)
+{
+    for (const bool underShell : {false, true}) {
+        for (const Point point : {Point::prompt, Point::menuLetter, Point::keyWait}) {
+            SCOPED_TRACE(std::string(name(point)) + (underShell ? ", under a shell without job control"
+                                                                 : ", the session's leader"));
+            Start start;
+            start.underPlainShell = underShell;
+            Probe probe(start);
+            PtyProgram& program = probe.program();
+            ASSERT_TRUE(program.started());
+            ASSERT_TRUE(reach(probe, point)) << program.output();
+            program.readFor(100ms);
+            const std::size_t before = program.output().size();
+            program.type("\x1a");
+            program.readFor(500ms);
+            const tcflag_t modes = program.localModes();
+            EXPECT_TRUE(point == Point::keyWait      ? isKeyMode(modes)
+                        : TYURMA_LINE_EDITING_BUILT ? isEditorMode(modes)
+                                                    : isLineMode(modes))
+                << "the game's mode is gone after Ctrl-Z";
+            // Off the game's screen only to come back to it at once, drawn
+            // again, the reading's line last.
+            const std::string after = program.output().substr(before);
+            const std::size_t left = after.find("\x1b[?1049l");
+            if (!underShell) {
+                // Nothing of the game's: at most the terminal's own echo of
+                // "^Z", where it reads the line.
+                EXPECT_EQ(after.find('\x1b'), std::string::npos) << "the game's leader left its screen: "
+                                                                  << testing::PrintToString(after);
+            } else if (left != std::string::npos) {
+                const std::size_t back = after.find(std::string("\x1b[?1049h") + std::string(kClear), left);
+                EXPECT_NE(back, std::string::npos) << testing::PrintToString(after);
+                const std::string end = point == Point::keyWait     ? std::string(kNotice)
+                                        : TYURMA_LINE_EDITING_BUILT ? "осм"
+                                                                    : "";
+                EXPECT_EQ(after.substr(after.size() - end.size()), end) << testing::PrintToString(after);
+            }
+            expectReadingGoesOn(probe, point);
+        }
     }
 }
 

@@ -67,6 +67,17 @@ TEST_F(LineEditing, KeysEditTheLineTheProgramGets)
         {"Down goes back to the line being typed", {"иди на юг"}, "возьми" + kUp + kDown, "возьми"},
         {"an empty line is not recalled", {"иди на юг", ""}, kUp, "иди на юг"},
         {"a repeated command is kept once", {"осмотри", "осмотри", "иди"}, kUp + kUp + kUp + kDown, "иди"},
+        {"Down past the newest keeps the typed line", {"иди на юг"}, "возьми" + kDown + kDown, "возьми"},
+        {"Ctrl-N past the newest keeps the typed line", {"иди на юг"}, "возьми\x0e", "возьми"},
+        {"Down on an empty line leaves it empty", {"иди на юг"}, kDown + "юг", "юг"},
+        {"Up then Down twice gives the typed line back", {"иди на юг"}, "возьми" + kUp + kDown + kDown, "возьми"},
+        {"Alt with a letter does nothing", {}, "иди\x1bx на\x1bч юг\x1b.", "иди на юг"},
+        {"a letter and its combining mark are one", {}, "мои\u0306" + kLeft + "x", "моxи\u0306"},
+        {"Backspace takes a letter with its marks", {}, "мои\u0306\u0301" + kBackspace + "й", "мой"},
+        {"Right steps over a letter with its mark", {}, "и\u0306ди" + kHome + kRight + "x", "и\u0306xди"},
+        {"Ctrl-W takes a word with a combining mark", {}, "брось мои\u0306ка\x17нож", "брось нож"},
+        {"Ctrl-Left over a word with a combining mark", {}, "мои\u0306ка\x1b[1;5Dбрось ", "брось мои\u0306ка"},
+        {"Ctrl-Y brings back what Ctrl-W took", {}, "иди на\x17юг \x19", "иди юг на"},
         {"Ctrl-R and Ctrl-S search nothing", {"иди на юг"}, "и\x12д\x13и", "иди"},
         {"Ctrl-D after Home deletes", {}, "xиди" + kHome + "\x04", "иди"},
         {"a broken character is U+FFFD", {}, "\xD0" "ab", "\xEF\xBF\xBD" "ab"},
@@ -320,6 +331,90 @@ TEST_F(LineEditing, CtrlLDrawsTheScreenAgain)
     const std::size_t before = probe.program().output().size();
     probe.program().type("\x0c");
     expectScreenBack(probe, before);
+}
+
+}  // namespace
+
+namespace {
+
+// Keys typed as separate presses, a pause between them, so that Escape
+// comes alone, as when it is pressed and then a letter.
+struct SlowKeysCase {
+    const char* name;
+    std::vector<std::string> presses;
+    std::string line;
+};
+
+// Escape and then a character is Alt with it, as at the shell: nothing
+// here; no editor command line opens, nor does any key of the editor's
+// own modes. Escape before another key leaves that key as it is.
+TEST_F(LineEditing, EscapeAndThenALetterDoesNothing)
+{
+    const std::vector<SlowKeysCase> cases = {
+        {"Escape then a letter", {"иди", "\x1b", "x", " на юг"}, "иди на юг"},
+        {"Escape then a Cyrillic letter", {"иди", "\x1b", "ч", " на юг"}, "иди на юг"},
+        {"Escape then a colon", {"иди", "\x1b", ":", " на юг"}, "иди на юг"},
+        {"Escape then Left", {"иди юг", "\x1b", kLeft + kLeft, "на "}, "иди на юг"},
+        {"Escape twice then a letter", {"иди", "\x1b", "\x1b", "x", " на юг"}, "иди на юг"},
+        // A special key whose Escape came apart from the rest is still one key.
+        {"Left with its Escape apart", {"иди юг", "\x1b", "[D", "\x1b", "[D", "на "}, "иди на юг"},
+        {"Home with its Escape apart", {"на юг", "\x1b", "OH", "иди "}, "иди на юг"},
+    };
+    for (const SlowKeysCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Probe probe;
+        ASSERT_TRUE(probe.program().started());
+        ASSERT_TRUE(probe.atPrompt()) << probe.program().output();
+        for (const std::string& press : c.presses) {
+            probe.program().type(press);
+            // Longer than the key parser waits for the rest of a key.
+            probe.program().readFor(300ms);
+        }
+        const std::string screen = probe.program().output().substr(probe.seen());
+        EXPECT_EQ(screen.find("\r\n:"), std::string::npos) << "a command line opened: " << screen;
+        probe.program().type("\r");
+        EXPECT_EQ(probe.received(), c.line) << probe.program().output();
+    }
+}
+
+// After Up, Down and a line entered, the next line starts past the newest
+// command: Down there never brings back an old one in place of the line.
+TEST_F(LineEditing, DownNeverReplacesTheTypedLine)
+{
+    Probe probe;
+    ASSERT_TRUE(probe.program().started());
+    ASSERT_EQ(probe.enter("иди на юг"), "иди на юг");
+    ASSERT_EQ(probe.enter("осмотри"), "осмотри");
+    ASSERT_EQ(probe.enter("возь" + kUp + kUp + kDown + kDown + "ми"), "возьми");
+    EXPECT_EQ(probe.enter("брось" + kDown), "брось") << probe.program().output();
+    EXPECT_EQ(probe.enter(kUp + kDown + kDown + "юг"), "юг") << probe.program().output();
+    EXPECT_EQ(probe.enter(kUp + kUp), "брось") << probe.program().output();
+}
+
+// A letter typed before a letter with a combining mark: the line is drawn
+// again from there with the mark on its letter, and the cursor, after the
+// new letter, stands where the terminal draws it.
+TEST_F(LineEditing, ACombiningMarkStaysOnItsLetterWhenTheLineIsDrawnAgain)
+{
+    Probe probe;
+    ASSERT_TRUE(probe.program().started());
+    ASSERT_TRUE(probe.atPrompt()) << probe.program().output();
+    probe.program().type("мои\u0306к");
+    ASSERT_TRUE(probe.program().waitForText("к", probe.seen()));
+    probe.program().readFor(100ms);
+    probe.program().type(kLeft + kLeft);
+    probe.program().readFor(100ms);
+    const std::size_t before = probe.program().output().size();
+    probe.program().type("x");
+    ASSERT_TRUE(probe.program().waitForText("xи\u0306к", before)) << probe.program().output().substr(before);
+    probe.program().readFor(100ms);
+    // Back from the end of the line to the cursor after "x": two columns,
+    // the letter with its mark and "к".
+    const std::string drawn = probe.program().output().substr(before);
+    const std::string back = drawn.substr(drawn.find("xи\u0306к") + std::string("xи\u0306к").size());
+    EXPECT_EQ(back, "\b\b") << testing::PrintToString(drawn);
+    probe.program().type("\r");
+    EXPECT_EQ(probe.received(), "моxи\u0306к") << probe.program().output();
 }
 
 }  // namespace

@@ -131,4 +131,73 @@ private:
     int prompts_ = 0;
 };
 
+// Where the probe reads: at the prompt, a menu letter or a key wait.
+enum class Point { prompt, menuLetter, keyWait };
+
+inline const char* name(Point point)
+{
+    return point == Point::prompt ? "at the prompt" : point == Point::menuLetter ? "at a menu letter" : "at a key wait";
+}
+
+// A line is read: in the editor, or in the terminal's own line editing in
+// a build without one.
+inline bool readsLine(PtyProgram& program)
+{
+    return TYURMA_LINE_EDITING_BUILT ? program.waitForEditorMode() : program.waitForModes(isLineMode);
+}
+
+// Brings the probe to the point, with "осм" typed where the editor reads a
+// line (the terminal's own line editing drops what was typed at a stop).
+inline bool reach(Probe& probe, Point point)
+{
+    if (point == Point::menuLetter) {
+        if (probe.enter("menu") != "menu" || !probe.program().waitForText("а) Ударить", probe.seen())) {
+            return false;
+        }
+    }
+    if (point == Point::keyWait) {
+        if (probe.enter("wait") != "wait" || !probe.program().waitForText(kNotice, probe.seen())) {
+            return false;
+        }
+        return probe.program().waitForKeyMode();
+    }
+    if (point == Point::prompt && !probe.atPrompt()) {
+        return false;
+    }
+    if (!readsLine(probe.program())) {
+        return false;
+    }
+    if (!TYURMA_LINE_EDITING_BUILT) {
+        return true;
+    }
+    probe.program().type("осм");
+    return probe.program().waitForText("осм", probe.seen()).has_value();
+}
+
+inline bool inGameMode(Probe& probe, Point point)
+{
+    return point == Point::keyWait ? probe.program().waitForKeyMode() : readsLine(probe.program());
+}
+
+
+// The read at the point goes on as if nothing had happened: one key at a
+// key wait, the letter at a menu, the rest of the line "осм" began.
+inline void expectReadingGoesOn(Probe& probe, Point point)
+{
+    PtyProgram& program = probe.program();
+    probe.skipTo(program.output().size());
+    if (point == Point::keyWait) {
+        program.type("x");
+        ASSERT_TRUE(probe.atPrompt()) << program.output();
+        program.type("y\r");
+        EXPECT_EQ(probe.received(), "y") << program.output();
+    } else if (point == Point::menuLetter) {
+        program.type(TYURMA_LINE_EDITING_BUILT ? "\x15" "б\r" : "б\r");
+        EXPECT_TRUE(program.waitForText("letter 1073", probe.seen())) << program.output();
+    } else {
+        program.type("отри\r");
+        EXPECT_EQ(probe.received(), TYURMA_LINE_EDITING_BUILT ? "осмотри" : "отри") << program.output();
+    }
+}
+
 }  // namespace pty

@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -66,6 +67,14 @@ struct Start {
     bool outputToPipe = false;
     // SIGHUP ignored, as `nohup` starts a program.
     bool hangupIgnored = false;
+    // Standard input, output or error not open.
+    bool inputClosed = false;
+    bool outputClosed = false;
+    bool errorClosed = false;
+    // Started by a shell without job control that leads the session and
+    // waits for the program (`script -c`, `ssh host cmd`): the program is no
+    // session leader, and its process group is orphaned all the same.
+    bool underPlainShell = false;
 };
 
 class PtyProgram {
@@ -336,6 +345,13 @@ private:
         if (start.hangupIgnored) {
             signal(SIGHUP, SIG_IGN);
         }
+        for (const auto& [closed, fd] : {std::pair{start.inputClosed, STDIN_FILENO},
+                                         std::pair{start.outputClosed, STDOUT_FILENO},
+                                         std::pair{start.errorClosed, STDERR_FILENO}}) {
+            if (closed) {
+                close(fd);
+            }
+        }
         sigset_t none;
         sigemptyset(&none);
         sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -370,6 +386,9 @@ private:
             sigprocmask(SIG_BLOCK, &hold, nullptr);
             tcsetpgrp(STDIN_FILENO, getpid());
             sigprocmask(SIG_SETMASK, &none, nullptr);
+        }
+        if (start.underPlainShell) {
+            execl("/bin/sh", "sh", "-c", "\"$0\"; exit $?", path, static_cast<char*>(nullptr));
         }
         execl(path, path, static_cast<char*>(nullptr));
         _exit(127);

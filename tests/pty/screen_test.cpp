@@ -6,8 +6,9 @@
 #include <signal.h>
 
 #include <string>
+#include <tuple>
 
-#include "pty_program.h"
+#include "probe.h"
 
 namespace {
 
@@ -91,6 +92,73 @@ TEST(OutputToAPipe, KeepsTheBytesAndEndsWhenTheReaderGoes)
     ASSERT_TRUE(status) << "the game went on waiting for a key nobody sees";
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "status " << *status;
     EXPECT_TRUE(isLineMode(game.localModes()));
+}
+
+// What was drawn after `from`, from its last clear on, once the drawing
+// has ended with `end`; empty when nothing was drawn.
+std::string drawnAfter(PtyProgram& program, std::size_t from, std::string_view end)
+{
+    const auto cleared = program.waitForText(kClear, from);
+    if (!cleared || !program.waitForText(end, *cleared)) {
+        return {};
+    }
+    program.readFor(100ms);
+    const std::string& output = program.output();
+    return output.substr(output.rfind(kClear) + kClear.size());
+}
+
+// A new window size wherever the game reads draws the screen again as
+// Ctrl-L does: what fits the small window, the reading's own line last;
+// then, the window large again, all of it. The read goes on as before.
+TEST(Resize, DrawsTheScreenAgainWhereverTheGameReads)
+{
+    for (const Point point : {Point::prompt, Point::menuLetter, Point::keyWait}) {
+        SCOPED_TRACE(name(point));
+        if (point != Point::keyWait && !TYURMA_LINE_EDITING_BUILT) {
+            continue;  // the terminal's own line input: nothing is drawn
+        }
+        Probe probe;
+        PtyProgram& program = probe.program();
+        ASSERT_TRUE(program.started());
+        for (const char* command : {"раз", "два", "три"}) {
+            ASSERT_EQ(probe.enter(command), command) << program.output();
+        }
+        ASSERT_TRUE(reach(probe, point)) << program.output();
+        const std::string end = point == Point::keyWait ? std::string(kNotice) : "осм";
+        const std::string last = point == Point::prompt     ? "line [три]"
+                                 : point == Point::keyWait  ? "line [wait]"
+                                                            : "а) Ударить";
+        for (const auto& [rows, columns, all] : {std::tuple{6, 40, false}, std::tuple{24, 80, true}}) {
+            const std::size_t before = program.output().size();
+            program.resize(static_cast<unsigned short>(rows), static_cast<unsigned short>(columns));
+            const std::string drawn = drawnAfter(program, before, end);
+            ASSERT_FALSE(drawn.empty()) << "nothing drawn after the resize to " << rows << " rows: "
+                                        << testing::PrintToString(program.output().substr(before));
+            EXPECT_NE(drawn.find(last), std::string::npos) << drawn;
+            EXPECT_EQ(drawn.find("Камера."), all ? 0u : std::string::npos) << drawn;
+            EXPECT_EQ(drawn.find("\x1b[3J"), std::string::npos) << "the shell's scrollback was cleared";
+            ASSERT_TRUE(inGameMode(probe, point));
+        }
+        expectReadingGoesOn(probe, point);
+    }
+}
+
+// Where the terminal's own line input reads the line, a new size draws
+// nothing: it would hide what the terminal holds of the line.
+TEST(Resize, DrawsNothingWhileTheTerminalReadsTheLine)
+{
+    Probe probe(Start{}, "tyurma-no-such-terminal");
+    PtyProgram& program = probe.program();
+    ASSERT_TRUE(program.started());
+    ASSERT_TRUE(probe.atPrompt(false)) << program.output();
+    program.type("иди");
+    ASSERT_TRUE(program.waitForText("иди", probe.seen()));
+    const std::size_t before = program.output().size();
+    program.resize(10, 40);
+    program.readFor(300ms);
+    EXPECT_EQ(program.output().substr(before), "");
+    program.type(" на юг\r");
+    EXPECT_EQ(probe.received(), "иди на юг") << program.output();
 }
 
 }  // namespace

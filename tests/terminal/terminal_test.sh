@@ -39,6 +39,7 @@ editor_mode() { has_mode -icanon && has_mode -echo && has_mode -iexten; }
 shell_prompt_shown() { local all; all=$(screen); grep -qE '^\$ ?$' <<<"$all"; }
 line_mode() { has_mode icanon && has_mode echo; }
 screen_is() { [ "$(screen)" = "$1" ]; }
+last_line_is() { local all; all=$(screen | sed '/^$/d'); [ "$(tail -n 1 <<<"$all")" = "$1" ]; }
 # Whether the pane shows the terminal's alternate screen (1) or not (0).
 alternate_screen_is() { [ "$(pane_info '#{alternate_on}')" = "$1" ]; }
 # The game reads a line: in its line editor, or in the terminal's own line
@@ -476,6 +477,53 @@ shell_screen_scenario() {
     echo "ok [shell-screen]: scrollback and last screen kept, | head -n 1 ends with 0, an unknown TERM, kill %1"
 }
 
+# bash: the window made small and large again at a key wait, as a player
+# drags it: each time the screen is drawn again to the new size, the
+# notice on its last line, and all of the scene is back in the large one.
+resize_scenario() {
+    start_shell resize env PS1='$ ' bash --norc --noprofile -i
+    start_game
+    wait_key "Здесь ты гнил последние три недели." || return 1
+    tm resize-window -t "$tmux_target" -x 60 -y 10
+    poll "the small window does not end with the notice" last_line_is "Нажми любую клавишу, чтобы продолжить..." ||
+        return 1
+    local line
+    for line in "Камера." "Здесь ты гнил последние три недели." "Торнвальд готовится к бою."; do
+        on_screen "$line" || fail "the small window lacks '$line'" || return 1
+    done
+    # The plan's top wall is the scene's first line.
+    not_on_screen "+-------------------------------------------+" ||
+        fail "more was drawn than fits the small window" || return 1
+    tm resize-window -t "$tmux_target" -x 132 -y 50
+    poll "the scene is not back whole in the large window" on_screen "+-------------------------------------------+" ||
+        return 1
+    on_screen "|        |ТЫ ЗДЕСЬ|        |" || fail "the large window lacks the marker's row" || return 1
+    last_line_is "Нажми любую клавишу, чтобы продолжить..." || fail "the large window does not end with the notice" ||
+        return 1
+    press x
+    at_menu "в) Сменить оружие" || return 1
+    press C-c
+    poll "the shell's prompt did not come back" shell_prompt_shown || return 1
+    echo "ok [resize]: a resize at a key wait draws the screen again to the new size, small and large"
+}
+
+# The game as a tmux window's own command, where no shell could continue
+# it: Ctrl-Z leaves it on its screen, still waiting for its key.
+window_command_scenario() {
+    scenario=window-command
+    start_pane "${TMPDIR:-/tmp}/tyurma-terminal-$$-window-command.tmux" 132 50 env TERM=xterm "$game"
+    pane_tty=$(pane_info '#{pane_tty}')
+    wait_key "Здесь ты гнил последние три недели." || return 1
+    press C-z
+    sleep 0.5
+    alternate_screen_is 1 || fail "Ctrl-Z left the game's screen with no shell to go back to" || return 1
+    key_mode || fail "Ctrl-Z took the key mode with no shell to go back to" || return 1
+    on_screen "Торнвальд готовится к бою." || fail "the scene is gone after Ctrl-Z" || return 1
+    press x
+    at_menu "в) Сменить оружие" || return 1
+    echo "ok [window-command]: Ctrl-Z with no shell to go back to leaves the game playing"
+}
+
 # dash, the game traced by strace: each new screen reaches the terminal in
 # one write together with the clearing, so that the player never sees an
 # empty screen, and the game writes once per stop, not once per line.
@@ -512,6 +560,8 @@ bash_scenario || true
 dash_scenario || true
 fight_scenario || true
 shell_screen_scenario || true
+resize_scenario || true
+window_command_scenario || true
 writes_scenario || true
 tmux_stop
 if [ "$tmux_failures" -ne 0 ]; then

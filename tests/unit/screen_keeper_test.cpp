@@ -36,6 +36,12 @@ INSTANTIATE_TEST_SUITE_P(
                     // Cyrillic letters are two bytes and one column each.
                     RowsCase{"CyrillicFull", "абвгдежзий", 10, false, 1},
                     RowsCase{"CyrillicOneOver", "абвгдежзийк", 10, false, 2},
+                    // A combining mark takes no column of its own.
+                    RowsCase{"CombiningMarksFull", "абвгдежзи\u0306и\u0306", 10, false, 1},
+                    RowsCase{"CombiningMarksOneOver", "а\u0301бвгдежзийк", 10, false, 2},
+                    // A broken character still takes its column, and never the letter after it.
+                    RowsCase{"BrokenCharacterAndALetter", "\xD0" "bcdefghij", 10, false, 1},
+                    RowsCase{"BrokenCharacterOneOver", "\xD0" "bcdefghijk", 10, false, 2},
                     RowsCase{"TabToTheNextStop", "a\tb", 9, false, 1},
                     RowsCase{"TabPastTheEdge", "a\tbc", 9, false, 2},
                     RowsCase{"CursorAfterAFullLine", "abcdefghij", 10, true, 2},

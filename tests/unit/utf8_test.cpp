@@ -151,5 +151,24 @@ TEST(Encode, AppendsToWhatIsThere)
     EXPECT_EQ(out, "жи");
 }
 
+// One character as the line editor hands it over, a wide character of any
+// plane: a surrogate or a value beyond U+10FFFF is no character.
+TEST(Encode, WritesOneCharacter)
+{
+    const struct {
+        char32_t code;
+        std::string_view bytes;
+    } cases[] = {
+        {U'ж', "ж"},          {0x306, "\xCC\x86"},          {0x1F600, "\xF0\x9F\x98\x80"},
+        {0x10FFFF, "\xF4\x8F\xBF\xBF"}, {0xD800, "\xEF\xBF\xBD"}, {0xDFFF, "\xEF\xBF\xBD"},
+        {0x110000, "\xEF\xBF\xBD"},
+    };
+    for (const auto& c : cases) {
+        std::string out = "a";
+        appendCodePoint(out, c.code);
+        EXPECT_EQ(out, "a" + std::string(c.bytes)) << static_cast<unsigned long>(c.code);
+    }
+}
+
 }  // namespace
 }  // namespace tyurma::utf8

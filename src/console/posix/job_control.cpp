@@ -27,6 +27,11 @@ termios ownMode;
 volatile std::sig_atomic_t ownModeWanted = 0;
 volatile std::sig_atomic_t alternateShown = 0;
 volatile std::sig_atomic_t resumedFlag = 0;
+// Counts every SIGCONT, so that a stop can tell whether it really stopped.
+volatile std::sig_atomic_t continuedCount = 0;
+// The game leads its own session (`xterm -e`, a tmux window's command):
+// nothing outside could continue it, and the system discards every stop.
+volatile std::sig_atomic_t neverStopped = 0;
 volatile std::sig_atomic_t resizedFlag = 0;
 // Set when the game was found in the background after going on: until it
 // is in the foreground again it leaves the terminal alone.
@@ -100,10 +105,18 @@ extern "C" void onEndingSignal(int sig)
 }
 
 // Ctrl-Z: the shell gets its settings and its screen back, then the game
-// stops. Going on is noted by SIGCONT, whoever stopped the game.
+// stops. Going on is noted by SIGCONT, whoever stopped the game. Where no
+// shell could ever continue it (its process group is orphaned, as under
+// `xterm -e`), the system discards the stop: the raise returns with no
+// SIGCONT, and the game goes on at once as after one; a session's leader
+// knows it beforehand and stays on its screen, in its mode.
 extern "C" void onStopSignal(int)
 {
+    if (neverStopped) {
+        return;
+    }
     const int savedErrno = errno;
+    const std::sig_atomic_t continued = continuedCount;
     restoreForShell(false);
     struct sigaction usual {};
     usual.sa_handler = SIG_DFL;
@@ -117,12 +130,17 @@ extern "C" void onStopSignal(int)
     raise(SIGTSTP);
     sigprocmask(SIG_BLOCK, &stop, nullptr);
     sigaction(SIGTSTP, &ours, nullptr);
+    if (continuedCount == continued) {
+        resumedFlag = 1;
+        wake();
+    }
     errno = savedErrno;
 }
 
 extern "C" void onContinue(int)
 {
     const int savedErrno = errno;
+    continuedCount = continuedCount + 1;
     resumedFlag = 1;
     wake();
     errno = savedErrno;
@@ -152,9 +170,34 @@ void handle(int sig, void (*handler)(int), int flags, const sigset_t& mask)
     sigaction(sig, &action, nullptr);
 }
 
+// Moves a descriptor of the game's above the standard streams: with
+// standard error closed, a pipe would otherwise take its place.
+int aboveStandardStreams(int fd)
+{
+    if (fd < 0 || fd > STDERR_FILENO) {
+        return fd;
+    }
+    const int moved = fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    close(fd);
+    return moved;
+}
+
 bool makeWakePipe()
 {
-    if (pipe(wakePipe) != 0) {
+    int ends[2] = {-1, -1};
+    if (pipe(ends) != 0) {
+        return false;
+    }
+    for (int i = 0; i < 2; ++i) {
+        wakePipe[i] = aboveStandardStreams(ends[i]);
+    }
+    if (wakePipe[0] < 0 || wakePipe[1] < 0) {
+        for (int& fd : wakePipe) {
+            if (fd >= 0) {
+                close(fd);
+            }
+            fd = -1;
+        }
         return false;
     }
     for (const int fd : wakePipe) {
@@ -193,6 +236,7 @@ void startJobControl(bool inputIsTerminal, bool outputIsTerminal)
         return;
     }
     terminalFd = inputIsTerminal ? STDIN_FILENO : STDOUT_FILENO;
+    neverStopped = getsid(0) == getpid() ? 1 : 0;
     if (outputIsTerminal) {
         static std::unique_ptr<char[]> room(new char[2 * lastScreenRoom]);
         lastScreens[0] = room.get();

@@ -5,17 +5,23 @@
 
 #include <algorithm>
 #include <clocale>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
+#include <cwctype>
 #include <deque>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include <histedit.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include "console/posix/command_history.h"
 #include "console/posix/job_control.h"
+#include "console/posix/joined_characters.h"
 #include "console/posix/key_parser.h"
 #include "console/utf8.h"
 
@@ -34,24 +40,35 @@ struct Binding {
 };
 
 constexpr Binding sequences[] = {
-    {"\x1b[A", L"ed-prev-history"},     {"\x1bOA", L"ed-prev-history"},   {"\x1b[B", L"ed-next-history"},
-    {"\x1bOB", L"ed-next-history"},     {"\x1b[C", L"ed-next-char"},      {"\x1bOC", L"ed-next-char"},
+    {"\x1b[A", L"tyurma-older"},        {"\x1bOA", L"tyurma-older"},      {"\x1b[B", L"tyurma-newer"},
+    {"\x1bOB", L"tyurma-newer"},     {"\x1b[C", L"ed-next-char"},      {"\x1bOC", L"ed-next-char"},
     {"\x1b[D", L"ed-prev-char"},        {"\x1bOD", L"ed-prev-char"},      {"\x1b[H", L"ed-move-to-beg"},
     {"\x1bOH", L"ed-move-to-beg"},      {"\x1b[1~", L"ed-move-to-beg"},   {"\x1b[7~", L"ed-move-to-beg"},
     {"\x1b[F", L"ed-move-to-end"},      {"\x1bOF", L"ed-move-to-end"},    {"\x1b[4~", L"ed-move-to-end"},
     {"\x1b[8~", L"ed-move-to-end"},     {"\x1b[3~", L"ed-delete-next-char"},
     // Ctrl with Left or Right moves by words, as in a shell.
-    {"\x1b[1;5D", L"ed-prev-word"},     {"\x1b[5D", L"ed-prev-word"},     {"\x1b\x1b[D", L"ed-prev-word"},
-    {"\x1b[1;5C", L"em-next-word"},     {"\x1b[5C", L"em-next-word"},     {"\x1b\x1b[C", L"em-next-word"},
+    {"\x1b[1;5D", L"tyurma-prev-word"}, {"\x1b[5D", L"tyurma-prev-word"}, {"\x1b\x1b[D", L"tyurma-prev-word"},
+    {"\x1b[1;5C", L"tyurma-next-word"}, {"\x1b[5C", L"tyurma-next-word"}, {"\x1b\x1b[C", L"tyurma-next-word"},
 };
+
+// What the editor is handed for a mark that joins the character before
+// the cursor; the key itself, Ctrl-^, does nothing when typed.
+constexpr wchar_t joinKey = 0x1e;
+// Ctrl-_ begins the keys the editor is handed for the steps of Ctrl-W
+// (the editor's own mark and kill, so that Ctrl-Y brings the word back);
+// typed, it does nothing.
+constexpr wchar_t stepKey = 0x1f;
+constexpr const wchar_t* deleteWordSteps = L"\x1fm\x1fs\x1fk";
 
 // Control keys: Tab completes nothing, there being no file names here;
 // Ctrl-R and Ctrl-S search nothing, the history being a few commands.
-// Ctrl-W and Ctrl-U as at the shell.
+// Ctrl-W and Ctrl-U as at the shell; Ctrl-P and Ctrl-N as Up and Down.
 constexpr Binding controls[] = {
     {"\t", L"tyurma-ignore"},          {"\x12", L"tyurma-ignore"},        {"\x13", L"tyurma-ignore"},
-    {"\x0c", L"tyurma-redraw"},        {"\x04", L"tyurma-end-or-delete"}, {"\x17", L"ed-delete-prev-word"},
-    {"\x15", L"vi-kill-line-prev"},      {"\x11", L"tyurma-ignore"},
+    {"\x0c", L"tyurma-redraw"},        {"\x04", L"tyurma-end-or-delete"}, {"\x17", L"tyurma-delete-prev-word"},
+    {"\x15", L"vi-kill-line-prev"},    {"\x11", L"tyurma-ignore"},        {"\x10", L"tyurma-older"},
+    {"\x0e", L"tyurma-newer"},         {"\x1e", L"tyurma-join"},
+    {"\x1fm", L"em-set-mark"},          {"\x1fs", L"tyurma-to-word-start"}, {"\x1fk", L"em-kill-region"},
 };
 
 bool bound(std::string_view key)
@@ -88,13 +105,10 @@ std::wstring wide(std::string_view bytes)
     return text;
 }
 
-std::string narrow(const wchar_t* from, const wchar_t* to)
+// A mark that the terminal draws on the character before it, in its cell.
+bool joinsPrevious(wchar_t c)
 {
-    std::string bytes;
-    for (; from < to; ++from) {
-        utf8::appendCodePoint(bytes, static_cast<char32_t>(*from));
-    }
-    return bytes;
+    return c >= 0x300 && wcwidth(c) == 0;
 }
 
 // The editor works in wide characters; a locale that speaks UTF-8 tells it
@@ -125,6 +139,7 @@ bool terminalNamed()
 // known to work; a message of a failed start is dropped.
 struct Sink {
     LineEditorHost* host;
+    JoinedCharacters* joined;
     bool open = false;
 };
 
@@ -132,7 +147,7 @@ void pass(void* sink, std::string_view bytes)
 {
     Sink& to = *static_cast<Sink*>(sink);
     if (to.open) {
-        to.host->editorOutput(bytes);
+        to.host->editorOutput(to.joined->spellOutOutput(bytes));
     }
 }
 
@@ -163,18 +178,13 @@ FILE* sinkStream(Sink& sink)
 
 class Editor final : public LineEditor {
 public:
-    explicit Editor(LineEditorHost& host) : host_(host), sink_{&host} {}
+    explicit Editor(LineEditorHost& host) : host_(host), sink_{&host, &joined_} {}
 
     ~Editor() override
     {
         sink_.open = false;
         if (editor_ != nullptr) {
             el_end(editor_);
-        }
-        for (HistoryW* history : {commands_, answers_}) {
-            if (history != nullptr) {
-                history_wend(history);
-            }
         }
         for (FILE* stream : {output_, errors_}) {
             if (stream != nullptr) {
@@ -193,9 +203,7 @@ public:
         }
         std::setvbuf(output_, nullptr, _IONBF, 0);
         editor_ = el_init_fd("tyurma", stdin, output_, errors_, STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO);
-        commands_ = history_winit();
-        answers_ = history_winit();
-        if (editor_ == nullptr || commands_ == nullptr || answers_ == nullptr) {
+        if (editor_ == nullptr) {
             return false;
         }
         // Any message (an unknown terminal type) means the terminal cannot
@@ -205,9 +213,6 @@ public:
             return false;
         }
         sink_.open = true;
-        HistEventW event;
-        history_w(commands_, &event, H_SETSIZE, 1000);
-        history_w(commands_, &event, H_SETUNIQUE, 1);
         el_wset(editor_, EL_CLIENTDATA, this);
         el_wset(editor_, EL_EDITOR, L"emacs");
         // The game's own handlers restore the terminal and draw again.
@@ -220,6 +225,13 @@ public:
         el_wset(editor_, EL_ADDFN, L"tyurma-ignore", L"Does nothing", ignoreKey);
         el_wset(editor_, EL_ADDFN, L"tyurma-redraw", L"Draws the screen again", redrawKey);
         el_wset(editor_, EL_ADDFN, L"tyurma-end-or-delete", L"Ends the input or deletes", endOrDeleteKey);
+        el_wset(editor_, EL_ADDFN, L"tyurma-older", L"Recalls the command before", olderKey);
+        el_wset(editor_, EL_ADDFN, L"tyurma-newer", L"Recalls the command after", newerKey);
+        el_wset(editor_, EL_ADDFN, L"tyurma-join", L"Joins a mark to its character", joinMarkKey);
+        el_wset(editor_, EL_ADDFN, L"tyurma-prev-word", L"Goes to the word's start", prevWordKey);
+        el_wset(editor_, EL_ADDFN, L"tyurma-next-word", L"Goes to the word's end", nextWordKey);
+        el_wset(editor_, EL_ADDFN, L"tyurma-delete-prev-word", L"Deletes the word before", deletePrevWordKey);
+        el_wset(editor_, EL_ADDFN, L"tyurma-to-word-start", L"Goes to the word's start", prevWordKey);
         for (const Binding& binding : sequences) {
             el_wset(editor_, EL_BIND, spelled(binding.bytes).c_str(), binding.function, nullptr);
         }
@@ -256,7 +268,9 @@ private:
     {
         prompt_ = wide(promptText);
         promptBytes_ = promptText;
-        el_wset(editor_, EL_HIST, history_w, command ? commands_ : answers_);
+        command_ = command;
+        history_.startLine();
+        escaped_ = false;
         el_resize(editor_);
         modeAdopted_ = false;
         int count = 0;
@@ -264,15 +278,13 @@ private:
         if (typed == nullptr || count <= 0) {
             return false;
         }
-        line += narrow(typed, typed + count);
         std::wstring entry(typed, typed + count);
-        if (!entry.empty() && entry.back() == L'\n') {
+        joined_.appendUtf8(line, entry);
+        if (entry.back() == L'\n') {
             entry.pop_back();
         }
-        const bool blank = entry.find_first_not_of(L" \t") == std::wstring::npos;
-        if (command && !blank) {
-            HistEventW event;
-            history_w(commands_, &event, H_ENTER, entry.c_str());
+        if (command) {
+            history_.enter(entry);
         }
         return true;
     }
@@ -289,14 +301,22 @@ private:
     void drawScreen(bool redisplay)
     {
         const LineInfoW* typed = el_wline(editor_);
-        const wchar_t* cursor = std::min(typed->cursor, typed->lastchar);
-        const std::string line = promptBytes_ + narrow(typed->buffer, typed->lastchar);
-        const std::string upToCursor = redisplay ? promptBytes_ + narrow(typed->buffer, cursor) : std::string();
+        const std::wstring_view all(typed->buffer, static_cast<std::size_t>(typed->lastchar - typed->buffer));
+        std::string line = promptBytes_;
+        joined_.appendUtf8(line, all);
+        std::string upToCursor;
+        if (redisplay) {
+            upToCursor = promptBytes_;
+            const auto before = static_cast<std::size_t>(std::max(typed->cursor - typed->buffer, std::ptrdiff_t{0}));
+            joined_.appendUtf8(upToCursor, all.substr(0, before));
+        }
         host_.drawScreenAbovePrompt(line, upToCursor);
     }
 
     // One character: the keys come whole from the key parser, and a special
-    // key the editor does not know never reaches it.
+    // key the editor does not know never reaches it. Alt with a character
+    // means nothing here, nor does Escape and then a character (Alt typed
+    // slowly, as at the shell), so no key opens an editor's command line.
     int nextCharacter(wchar_t* out)
     {
         if (!modeAdopted_) {
@@ -310,20 +330,168 @@ private:
             if (key.bytes.empty()) {
                 return 0;
             }
-            if (isEscapeSequence(key.bytes) && !bound(key.bytes)) {
+            const bool afterEscape = std::exchange(escaped_, false);
+            if (key.bytes[0] == '\x1b') {
+                escaped_ = key.bytes.size() == 1;
+                if (isEscapeSequence(key.bytes) && bound(key.bytes)) {
+                    pendKey(key.bytes);
+                }
                 continue;
             }
-            std::size_t at = 0;
-            const std::string& bytes = key.bytes;
-            utf8::Decoder decoder(
-                [&bytes, &at] { return at < bytes.size() ? static_cast<unsigned char>(bytes[at++]) : -1; });
-            for (int code; (code = decoder.nextCodePoint()) >= 0;) {
-                pending_.push_back(static_cast<wchar_t>(code));
+            if (afterEscape && (key.bytes == "[" || key.bytes == "O")) {
+                // A special key whose Escape came apart from the rest, as it
+                // does from a slow line: it is taken whole again.
+                host_.giveBack("\x1b" + key.bytes);
+                continue;
             }
+            if (afterEscape && static_cast<unsigned char>(key.bytes[0]) >= 0x20 && key.bytes[0] != '\x7f') {
+                continue;
+            }
+            pendKey(key.bytes);
         }
         *out = pending_.front();
         pending_.pop_front();
         return 1;
+    }
+
+    void pendKey(const std::string& bytes)
+    {
+        std::size_t at = 0;
+        utf8::Decoder decoder(
+            [&bytes, &at] { return at < bytes.size() ? static_cast<unsigned char>(bytes[at++]) : -1; });
+        for (int code; (code = decoder.nextCodePoint()) >= 0;) {
+            const wchar_t c = static_cast<wchar_t>(code);
+            if (c == joinKey || c == stepKey) {
+                continue;
+            }
+            if (joinsPrevious(c)) {
+                marks_.push_back(c);
+                pending_.push_back(joinKey);
+            } else {
+                pending_.push_back(joined_.typed(c));
+            }
+        }
+    }
+
+    // The whole line becomes `text`, the cursor at its end.
+    void replaceLine(const std::wstring& text)
+    {
+        const LineInfoW* line = el_wline(editor_);
+        el_cursor(editor_, static_cast<int>(line->lastchar - line->cursor));
+        line = el_wline(editor_);
+        el_wdeletestr(editor_, static_cast<int>(line->lastchar - line->buffer));
+        if (!text.empty()) {
+            el_winsertstr(editor_, text.c_str());
+        }
+    }
+
+    // Up and Down go through the commands; at an answer they do nothing.
+    static unsigned char olderKey(EditLine* editor, int)
+    {
+        Editor& self = of(editor);
+        const LineInfoW* line = el_wline(editor);
+        const auto entry =
+            self.command_ ? self.history_.older(std::wstring(line->buffer, line->lastchar)) : std::nullopt;
+        if (!entry) {
+            return CC_NORM;
+        }
+        self.replaceLine(*entry);
+        return CC_REFRESH;
+    }
+
+    static unsigned char newerKey(EditLine* editor, int)
+    {
+        Editor& self = of(editor);
+        const auto entry = self.command_ ? self.history_.newer() : std::nullopt;
+        if (!entry) {
+            return CC_NORM;
+        }
+        self.replaceLine(*entry);
+        return CC_REFRESH;
+    }
+
+    // A letter of a word as the editor's own word keys count them (letters,
+    // digits and "*?_-.[]~="), a letter with its marks included.
+    bool inWord(wchar_t c) const
+    {
+        const wchar_t first = joined_.spelledOut(c).front();
+        return std::iswalnum(static_cast<wint_t>(first)) != 0 || std::wcschr(L"*?_-.[]~=", first) != nullptr;
+    }
+
+    // Where the word before the cursor starts, and where the word from the
+    // cursor on ends, as a shell's word keys go.
+    const wchar_t* wordStart() const
+    {
+        const LineInfoW* line = el_wline(editor_);
+        const wchar_t* at = line->cursor;
+        while (at > line->buffer && !inWord(at[-1])) {
+            --at;
+        }
+        while (at > line->buffer && inWord(at[-1])) {
+            --at;
+        }
+        return at;
+    }
+
+    const wchar_t* wordEnd() const
+    {
+        const LineInfoW* line = el_wline(editor_);
+        const wchar_t* at = line->cursor;
+        while (at < line->lastchar && !inWord(*at)) {
+            ++at;
+        }
+        while (at < line->lastchar && inWord(*at)) {
+            ++at;
+        }
+        return at;
+    }
+
+    static unsigned char prevWordKey(EditLine* editor, int)
+    {
+        Editor& self = of(editor);
+        el_cursor(editor, -static_cast<int>(el_wline(editor)->cursor - self.wordStart()));
+        return CC_CURSOR;
+    }
+
+    static unsigned char nextWordKey(EditLine* editor, int)
+    {
+        Editor& self = of(editor);
+        el_cursor(editor, static_cast<int>(self.wordEnd() - el_wline(editor)->cursor));
+        return CC_CURSOR;
+    }
+
+    // Ctrl-W: the editor's mark at the cursor, the cursor to the word's
+    // start, the editor's kill of what lies between.
+    static unsigned char deletePrevWordKey(EditLine* editor, int)
+    {
+        if (el_wline(editor)->cursor == el_wline(editor)->buffer) {
+            return CC_NORM;
+        }
+        el_wpush(editor, deleteWordSteps);
+        return CC_NORM;
+    }
+
+    // A mark typed after a character of one cell becomes one code with it,
+    // which the editor shows, edits and steps over as one character.
+    static unsigned char joinMarkKey(EditLine* editor, int)
+    {
+        Editor& self = of(editor);
+        if (self.marks_.empty()) {
+            return CC_NORM;
+        }
+        const wchar_t mark = self.marks_.front();
+        self.marks_.pop_front();
+        const LineInfoW* line = el_wline(editor);
+        wchar_t code = 0;
+        if (line->cursor > line->buffer && wcwidth(self.joined_.spelledOut(line->cursor[-1]).front()) == 1) {
+            code = self.joined_.join(line->cursor[-1], mark);
+        }
+        if (code != 0) {
+            el_wdeletestr(editor, 1);
+        }
+        const wchar_t text[2] = {code != 0 ? code : mark, L'\0'};
+        el_winsertstr(editor, text);
+        return CC_REFRESH;
     }
 
     static int character(EditLine* editor, wchar_t* out)
@@ -367,9 +535,15 @@ private:
     LineEditorHost& host_;
     Sink sink_;
     EditLine* editor_ = nullptr;
-    HistoryW* commands_ = nullptr;
-    // Empty for good: the answers to a fight's questions recall nothing.
-    HistoryW* answers_ = nullptr;
+    JoinedCharacters joined_;
+    CommandHistory history_;
+    // Whether the line is a command: the answers to a fight's questions
+    // neither enter nor recall the history.
+    bool command_ = true;
+    // Escape came alone: a character after it is Alt with that character.
+    bool escaped_ = false;
+    // The marks behind the join keys handed to the editor, in order.
+    std::deque<wchar_t> marks_;
     FILE* output_ = nullptr;
     FILE* errors_ = nullptr;
     char* errorText_ = nullptr;

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <utility>
 
+#include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -47,6 +48,20 @@ bool writeAll(int fd, std::string_view bytes)
     return true;
 }
 
+// Which of standard input and output were not open when the program
+// started, taken before main, so that no descriptor opened since can stand
+// in for one: a game without them could show nothing, or read from its own
+// pipe.
+bool notOpen(int fd)
+{
+    return fcntl(fd, F_GETFD) < 0 && errno == EBADF;
+}
+const bool inputClosedAtStart = notOpen(STDIN_FILENO);
+const bool outputClosedAtStart = notOpen(STDOUT_FILENO);
+
+// The status of a game that cannot start, as for a wrong argument.
+constexpr int cannotStartStatus = 2;
+
 // What the game is reading from the terminal, for what a stop or a new
 // window size draws again.
 enum class Reading { line, key };
@@ -58,6 +73,11 @@ class PosixConsole final : public ConsoleDevice, public LineEditorHost {
 public:
     void init() override
     {
+        // Standard error may be closed too: then nothing is said.
+        if (outputClosedAtStart) {
+            writeError(u"tyurma: стандартный вывод закрыт\n");
+            std::exit(cannotStartStatus);
+        }
         activeConsole = this;
         inputTerminal_ = isatty(STDIN_FILENO) == 1;
         outputTerminal_ = isatty(STDOUT_FILENO) == 1;
@@ -101,7 +121,7 @@ public:
         // Nothing is written yet: the output goes out when a read finds no
         // input at hand and would wait.
         purpose_ = purpose;
-        screen_.enter(output_);
+        enterGame();
     }
 
     int readUnit() override
@@ -122,13 +142,13 @@ public:
     {
         // The clearing goes out with the text that follows it, so that the
         // player never sees an empty screen.
-        screen_.enter(output_);
+        enterGame();
         screen_.clear(output_);
     }
 
     void waitForKey() override
     {
-        screen_.enter(output_);
+        enterGame();
         write(keyWaitNotice);
         if (inputTerminal_ && !gone_) {
             flush();
@@ -168,6 +188,18 @@ public:
     }
 
 private:
+    // The first clear, read or key wait: the game begins, and needs its
+    // input, which `--help` and `--version` never do. Nothing of the game's
+    // has gone out yet.
+    void enterGame()
+    {
+        if (inputClosedAtStart) {
+            writeError(u"tyurma: стандартный ввод закрыт\n");
+            std::_Exit(cannotStartStatus);
+        }
+        screen_.enter(output_);
+    }
+
     // Leaves the game's screen on every way out that is no signal: the
     // shell's screen comes back, with the game's last screen written on it.
     static void finishAtExit()
@@ -192,9 +224,9 @@ private:
         }
     }
 
-    // Waits for input, drawing the screen again after a stop or, in the
-    // line editor, a new window size. False when nothing came in time or
-    // nobody reads the output any more.
+    // Waits for input, drawing the screen again after a stop or a new
+    // window size. False when nothing came in time or nobody reads the
+    // output any more.
     bool awaitInput(int patienceMs)
     {
         for (;;) {
@@ -212,15 +244,15 @@ private:
             if (!outputTerminal_) {
                 continue;
             }
-            if (reading_ == Reading::line) {
+            if (reading_ == Reading::line && lineInput_ != nullptr) {
                 lineInput_->redraw(wake == Wake::resized);
                 flush();
                 continue;
             }
-            if (wake == Wake::resumed) {
-                screen_.draw(output_, {}, {});
-                flush();
-            }
+            // At a key wait the screen is drawn again as Ctrl-L draws it,
+            // the notice last, to the new size too.
+            screen_.draw(output_, {}, {});
+            flush();
         }
     }
 

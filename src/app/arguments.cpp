@@ -87,8 +87,11 @@ Arguments readArguments(int argc, const char* const argv[])
                     return misuse;
                 }
                 arguments.transcriptPath = argv[++i];
+                arguments.transcriptArgument = i;
             } else {
                 arguments.transcriptPath = std::string(name.substr(11));
+                arguments.transcriptArgument = i;
+                arguments.transcriptOffset = argument.size() - arguments.transcriptPath.size();
             }
             if (arguments.transcriptPath.empty()) {
                 return misuse;

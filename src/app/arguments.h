@@ -4,6 +4,7 @@
 // the game; the others change how the game is played and combine in any
 // order.
 
+#include <cstddef>
 #include <string>
 
 namespace tyurma {
@@ -24,10 +25,15 @@ struct Arguments {
     // --transcript FILE (/transcript FILE on Windows): where the record of
     // the game is appended; empty when no record is kept.
     std::string transcriptPath;
+    // Where the path stands on the command line: the argument, and where in
+    // it the path begins (after "--transcript=").
+    int transcriptArgument = 0;
+    std::size_t transcriptOffset = 0;
 };
 
 // Exit status of a command line that is not understood, as usual for
-// command-line tools; a game that ran always ends with 0.
+// command-line tools, and of a record file that cannot be opened; a game
+// that ran ends with 0, or with 1 when its record broke off.
 inline constexpr int misuseStatus = 2;
 
 // Reads the command line as main receives it; argv[0] is the program's name.

@@ -11,12 +11,22 @@ int main(int argc, char* argv[])
     if (invocation == tyurma::Invocation::misuse) {
         return tyurma::refuseArguments();
     }
+    if (invocation == tyurma::Invocation::play && !arguments.transcriptPath.empty()) {
+        // Before any screen: a game whose record cannot be kept does not
+        // start.
+        const tyurma::RecordPath where{arguments.transcriptPath, arguments.transcriptArgument,
+                                       arguments.transcriptOffset};
+        if (!tyurma::keepRecord(where)) {
+            return tyurma::misuseStatus;
+        }
+    }
     tyurma::initConsole();
     if (invocation == tyurma::Invocation::play) {
         // The whole game lives here; its objects go with it.
         tyurma::World world;
         tyurma::buildWorld(world);
-        // Every ending leaves the same way, with status 0.
+        // Every ending leaves the same way: status 0, or 1 when the record
+        // broke off.
         static_cast<void>(tyurma::runCommandLoop(world));
     } else {
         tyurma::answerOption(invocation);

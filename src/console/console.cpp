@@ -2,8 +2,11 @@
 
 #include <cstdlib>
 #include <limits>
+#include <memory>
+#include <optional>
 
 #include "console/device.h"
+#include "console/transcript.h"
 
 namespace tyurma {
 
@@ -16,9 +19,74 @@ ConsoleDevice* chosenDevice = nullptr;
 constexpr int noLookAhead = -2;
 int lookAhead = noLookAhead;
 
+// The record of the game, when one is kept (--transcript).
+std::optional<Transcript> record;
+
+// The record takes a line whole when the game takes its first unit, as a
+// terminal shows it typed; the rest of it waits here for the game's reads.
+std::u16string lineAhead;
+std::size_t lineAheadAt = 0;
+bool endAhead = false;
+// A line longer than a line the game keeps: its end is recorded when it
+// comes.
+bool lineOpen = false;
+
 ConsoleDevice& device()
 {
     return chosenDevice != nullptr ? *chosenDevice : platformConsole();
+}
+
+// Everything the game writes passes here, so the record holds exactly what
+// was written, in the mode played.
+void put(std::u16string_view text)
+{
+    device().write(text);
+    if (record) {
+        record->written(text);
+    }
+}
+
+// Before the game may wait: the record is on disk up to here, so that a
+// game that ends while it waits leaves its record whole.
+void recordSoFar()
+{
+    if (record) {
+        record->flush();
+    }
+}
+
+int recordedUnit(int unit)
+{
+    if (lineOpen) {
+        if (unit == '\n' || unit == endOfInput) {
+            lineOpen = false;
+            record->lineEnded();
+        }
+        return unit;
+    }
+    if (unit == endOfInput) {
+        return unit;
+    }
+    lineAhead.assign(1, static_cast<char16_t>(unit));
+    lineAheadAt = 0;
+    int next = unit;
+    while (next != '\n' && lineAhead.size() < maxLineLength) {
+        next = device().readUnit();
+        if (next == endOfInput) {
+            endAhead = true;
+            break;
+        }
+        lineAhead.push_back(static_cast<char16_t>(next));
+    }
+    std::u16string_view line(lineAhead);
+    const bool ended = next == '\n' || next == endOfInput;
+    if (next == '\n') {
+        line.remove_suffix(1);
+    }
+    // A line cut short by the end of input is still handed over as a line.
+    record->lineTaken(line, ended);
+    lineOpen = !ended;
+    return lineAhead[lineAheadAt++];
 }
 
 int takeUnit()
@@ -28,7 +96,15 @@ int takeUnit()
         lookAhead = noLookAhead;
         return unit;
     }
-    return device().readUnit();
+    if (lineAheadAt < lineAhead.size()) {
+        return lineAhead[lineAheadAt++];
+    }
+    if (endAhead) {
+        endAhead = false;
+        return endOfInput;
+    }
+    const int unit = device().readUnit();
+    return record ? recordedUnit(unit) : unit;
 }
 
 // The end of input needs no keeping: the device reports it again.
@@ -64,6 +140,23 @@ void useConsoleDevice(ConsoleDevice* newDevice)
 {
     chosenDevice = newDevice;
     lookAhead = noLookAhead;
+    lineAhead.clear();
+    lineAheadAt = 0;
+    endAhead = false;
+    lineOpen = false;
+}
+
+bool keepRecord(const RecordPath& where)
+{
+    std::u16string shownName;
+    std::u16string reason;
+    std::unique_ptr<RecordFile> file = openRecordFile(where, shownName, reason);
+    if (file == nullptr) {
+        writeErrorLine(u"tyurma: не могу вести запись в " + shownName + u": " + reason);
+        return false;
+    }
+    record.emplace(std::move(file));
+    return true;
 }
 
 void initConsole()
@@ -73,7 +166,7 @@ void initConsole()
 
 void writeText(std::u16string_view text)
 {
-    device().write(text);
+    put(text);
 }
 
 void writeNumber(std::int32_t n)
@@ -93,7 +186,7 @@ void writeNumber(std::int32_t n)
     if (negative) {
         digits[--start] = u'-';
     }
-    device().write(std::u16string_view(digits + start, sizeof digits / sizeof digits[0] - start));
+    put(std::u16string_view(digits + start, sizeof digits / sizeof digits[0] - start));
 }
 
 // A line end does not flush: output goes out in one piece when the game next
@@ -101,7 +194,7 @@ void writeNumber(std::int32_t n)
 // end), which is also the moment the player needs to see it.
 void endLine()
 {
-    device().write(u"\n");
+    put(u"\n");
 }
 
 void writeLine(std::u16string_view text)
@@ -113,6 +206,7 @@ void writeLine(std::u16string_view text)
 bool readLine(std::u16string& line)
 {
     device().prepareRead(ReadPurpose::command);
+    recordSoFar();
     line.clear();
     for (;;) {
         const int unit = takeUnit();
@@ -133,18 +227,21 @@ bool readLine(std::u16string& line)
 int readChar()
 {
     device().prepareRead(ReadPurpose::answer);
+    recordSoFar();
     return takeUnit();
 }
 
 void skipChar()
 {
     device().prepareRead(ReadPurpose::answer);
+    recordSoFar();
     takeUnit();
 }
 
 bool readNumber(std::int32_t& n)
 {
     device().prepareRead(ReadPurpose::answer);
+    recordSoFar();
     int unit = takeUnit();
     while (isSpace(unit)) {
         unit = takeUnit();
@@ -186,11 +283,23 @@ bool readNumber(std::int32_t& n)
 void clearScreen()
 {
     device().clearScreen();
+    if (record) {
+        record->cleared();
+    }
 }
 
+// The notice is the device's to write; the record holds it as the game
+// writes it where no command interpreter speaks instead.
 void waitForKey()
 {
+    if (record) {
+        record->written(keyWaitNotice);
+        record->flush();
+    }
     device().waitForKey();
+    if (record) {
+        record->written(u"\n");
+    }
 }
 
 void writeErrorLine(std::u16string_view text)
@@ -205,9 +314,18 @@ void writeErrorLine(std::u16string_view text)
 void endProgram()
 {
     device().flush();
-    device().exitProgram();
+    int status = 0;
+    std::u16string lastWord;
+    if (record) {
+        record->flush();
+        if (record->failed()) {
+            status = recordBrokeStatus;
+            lastWord = u"tyurma: запись в " + record->shownName() + u" оборвалась: " + record->failure() + u"\n";
+        }
+    }
+    device().exitProgram(status, lastWord);
     // Only for a device that broke its promise to end the process.
-    std::exit(0);
+    std::exit(status);
 }
 
 }  // namespace tyurma

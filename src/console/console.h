@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/record_file.h"
+
 namespace tyurma {
 
 // What readChar yields when no character can be read any more. It lies
@@ -17,6 +19,12 @@ inline constexpr int endOfInput = -1;
 
 // Prepares the console for the game's text (code page, terminal modes).
 void initConsole();
+
+// Keeps a record of the game in a file, appended to and created if missing:
+// what the game writes, in plain text, and the lines it reads. Before
+// initConsole. False when the file cannot be opened; the reason is then
+// written on standard error.
+bool keepRecord(const RecordPath& where);
 
 // Writes the text as it stands; no line end is added. May stay pending.
 void writeText(std::u16string_view text);
@@ -70,8 +78,13 @@ void waitForKey();
 // error stays silent.
 void writeErrorLine(std::u16string_view text);
 
-// Flushes pending output and ends the process with exit status 0. Only main
-// calls it; the game returns how it ended instead.
+// Flushes pending output and ends the process with exit status 0, or, when
+// the record of the game could not be written to its end, says so on
+// standard error once the console is given back and ends with status 1.
+// Only main calls it; the game returns how it ended instead.
 [[noreturn]] void endProgram();
+
+// The exit status of a game whose record broke off.
+inline constexpr int recordBrokeStatus = 1;
 
 }  // namespace tyurma

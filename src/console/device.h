@@ -55,9 +55,12 @@ public:
     // works before init() too, and changes nothing that would need undoing.
     virtual void writeError(std::u16string_view text) = 0;
 
-    // Ends the process with exit status 0; pending output was already
-    // flushed by the caller.
-    [[noreturn]] virtual void exitProgram() = 0;
+    // Ends the process with the exit status; pending output was already
+    // flushed by the caller. A last word, when there is one, goes to the
+    // standard error stream after the console is given back as it was found
+    // (the shell's screen, the code pages), and not at all from a game that
+    // is stopped or in the background, which leaves the terminal alone.
+    [[noreturn]] virtual void exitProgram(int status, std::u16string_view lastWord) = 0;
 };
 
 // What a backend writes when it waits for a key press of its own making,

@@ -56,6 +56,17 @@ std::string encode(std::u16string_view text)
     return out;
 }
 
+std::u16string decode(std::string_view bytes)
+{
+    std::size_t at = 0;
+    Decoder decoder([&bytes, &at]() { return at < bytes.size() ? static_cast<unsigned char>(bytes[at++]) : -1; });
+    std::u16string text;
+    for (int unit = decoder.next(); unit != endOfInput; unit = decoder.next()) {
+        text.push_back(static_cast<char16_t>(unit));
+    }
+    return text;
+}
+
 Decoder::Decoder(ByteSource source) : source_(std::move(source)) {}
 
 int Decoder::takeByte()

@@ -19,6 +19,11 @@ void append(std::string& out, std::u16string_view text);
 
 std::string encode(std::u16string_view text);
 
+// Bytes as text, as the Decoder below reads them: a malformed piece gives
+// U+FFFD. For short texts that come from the system (a file's name, an
+// error's words).
+std::u16string decode(std::string_view bytes);
+
 // Appends one character encoded as UTF-8; a surrogate, or a value beyond
 // U+10FFFF, as U+FFFD.
 void appendCodePoint(std::string& out, char32_t cp);

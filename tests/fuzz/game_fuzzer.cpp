@@ -51,7 +51,7 @@ public:
     void clearScreen() override { countWrite(); }
     void waitForKey() override { countWrite(); }
     void writeError(std::u16string_view) override { fail("the game wrote to standard error"); }
-    [[noreturn]] void exitProgram() override { fail("the game ended the program instead of returning"); }
+    [[noreturn]] void exitProgram(int, std::u16string_view) override { fail("the game ended the program instead of returning"); }
 
     int readUnit() override
     {

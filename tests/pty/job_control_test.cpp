@@ -4,10 +4,14 @@
 // before once it is in the foreground again, and leaves the terminal alone
 // while it is not.
 
+#include <sched.h>
 #include <signal.h>
+#include <sys/wait.h>
 
+#include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "probe.h"
 
@@ -131,6 +135,143 @@ TEST(JobControl, KillOfAStoppedGameEndsItQuietly)
         EXPECT_TRUE(isLineMode(program.localModes()));
         program.readFor(100ms);
         EXPECT_EQ(program.output().substr(stoppedAt), "") << "the game wrote after it was stopped";
+    }
+}
+
+bool sameSettings(const termios& a, const termios& b)
+{
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&
+           std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+// Busy processes on the one processor the test and its games are held to,
+// so that the game, the shell and the signals between them queue up behind
+// work, as on a machine running every suite at once.
+class Load {
+public:
+    Load()
+    {
+        sched_getaffinity(0, sizeof before_, &before_);
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+            if (CPU_ISSET(cpu, &before_)) {
+                CPU_SET(cpu, &one);
+                break;
+            }
+        }
+        sched_setaffinity(0, sizeof one, &one);
+        for (int i = 0; i < 3; ++i) {
+            const pid_t busy = fork();
+            if (busy == 0) {
+                // Work the compiler must keep: a loop without any would
+                // have no defined behaviour.
+                volatile unsigned long spins = 0;
+                for (;;) {
+                    spins = spins + 1;
+                }
+            }
+            busy_.push_back(busy);
+        }
+    }
+    ~Load()
+    {
+        for (const pid_t busy : busy_) {
+            kill(busy, SIGKILL);
+            waitpid(busy, nullptr, 0);
+        }
+        sched_setaffinity(0, sizeof before_, &before_);
+    }
+    Load(const Load&) = delete;
+    Load& operator=(const Load&) = delete;
+
+private:
+    cpu_set_t before_{};
+    std::vector<pid_t> busy_;
+};
+
+// The game itself brought to a reading point as a player would: the first
+// key wait, the first fight's letter, or the prompt after the opening fight
+// (four blows of the fist, each followed by a key wait, and the two waits
+// of the won fight).
+bool reachInGame(PtyProgram& game, Point point)
+{
+    std::size_t from = 0;
+    const int waits = point == Point::keyWait ? 1 : point == Point::menuLetter ? 1 : 7;
+    for (int wait = 0; wait < waits; ++wait) {
+        const auto at = game.waitForText(kNotice, from);
+        if (!at || !game.waitForKeyMode()) {
+            return false;
+        }
+        from = *at;
+        if (point == Point::keyWait) {
+            return true;
+        }
+        game.type("x");
+        if (wait <= 3) {
+            const auto menu = game.waitForText("в) Сменить оружие", from);
+            if (!menu || !readsLine(game)) {
+                return false;
+            }
+            from = *menu;
+            if (point == Point::menuLetter) {
+                return true;
+            }
+            game.type("а\r");
+        }
+    }
+    return game.waitForText("------> ", from) && readsLine(game);
+}
+
+// The same kill, many times in a row at every reading point, with and
+// without load: a game that went on after SIGCONT and touched the terminal
+// before its SIGTERM was handled would be stopped again by SIGTTOU now and
+// then, and its shell would report it stopped instead of ended.
+TEST(JobControl, EveryKillOfAStoppedGameEndsIt)
+{
+    constexpr int rounds = 20;
+    for (const bool loaded : {false, true}) {
+        std::optional<Load> load;
+        if (loaded) {
+            load.emplace();
+        }
+        for (const Point point : {Point::prompt, Point::menuLetter, Point::keyWait}) {
+            for (int round = 0; round < rounds; ++round) {
+                // Every other round the game itself, in between the probe.
+                const bool game = round % 2 == 1;
+                SCOPED_TRACE(std::string(name(point)) + (loaded ? ", under load" : "") + ", round " +
+                             std::to_string(round + 1) + (game ? ", the game" : ", the probe"));
+                std::optional<Probe> probe;
+                std::optional<PtyProgram> played;
+                if (game) {
+                    played.emplace(TYURMA_GAME_BINARY, jobUnderShell());
+                } else {
+                    probe.emplace(jobUnderShell());
+                }
+                PtyProgram& program = game ? *played : probe->program();
+                ASSERT_TRUE(program.started());
+                ASSERT_TRUE(game ? reachInGame(program, point) : reach(*probe, point)) << program.output();
+                const pid_t job = program.foregroundGroup();
+                ASSERT_GT(job, 0);
+                const std::size_t before = program.output().size();
+                program.type("\x1a");
+                ASSERT_TRUE(shellHasTheTerminal(program)) << "the game did not stop";
+                ASSERT_TRUE(program.waitForModes(isLineMode));
+                // The game leaves its screen before it stops.
+                ASSERT_TRUE(program.waitForText("\x1b[?1049l", before)) << program.output().substr(before);
+                // As the shell left them once the game had stopped.
+                const termios stopped = program.settings();
+                const std::size_t stoppedAt = program.output().size();
+
+                ASSERT_EQ(kill(-job, SIGTERM), 0);
+                ASSERT_EQ(kill(-job, SIGCONT), 0);
+                const std::optional<int> status = program.waitForExit();
+                ASSERT_TRUE(status) << "the game was stopped again, or hangs";
+                ASSERT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM) << "status " << *status;
+                EXPECT_TRUE(sameSettings(program.settings(), stopped)) << "the killed game changed the terminal";
+                EXPECT_EQ(program.output().substr(stoppedAt), "") << "the killed game wrote";
+            }
+        }
     }
 }
 

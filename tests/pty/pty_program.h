@@ -21,6 +21,7 @@
 #include <string_view>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -75,6 +76,9 @@ struct Start {
     // waits for the program (`script -c`, `ssh host cmd`): the program is no
     // session leader, and its process group is orphaned all the same.
     bool underPlainShell = false;
+    // The program's arguments after its name, null-terminated; none when
+    // null.
+    const char* const* arguments = nullptr;
 };
 
 class PtyProgram {
@@ -114,12 +118,18 @@ public:
         if (start.outputToPipe && pipe(pipeEnds) != 0) {
             return;
         }
+        // Made before the fork: the child only calls what is safe there.
+        std::vector<const char*> argv{path};
+        for (const char* const* argument = start.arguments; argument != nullptr && *argument != nullptr; ++argument) {
+            argv.push_back(*argument);
+        }
+        argv.push_back(nullptr);
         child_ = fork();
         if (child_ == 0) {
             if (pipeEnds[0] >= 0) {
                 close(pipeEnds[0]);
             }
-            runChild(slaveName.c_str(), path, start, pipeEnds[1]);
+            runChild(slaveName.c_str(), argv.data(), start, pipeEnds[1]);
         }
         if (pipeEnds[1] >= 0) {
             close(pipeEnds[1]);
@@ -239,6 +249,15 @@ public:
         return group;
     }
 
+    // All of the terminal's settings now, and before the program ran.
+    termios settings() const
+    {
+        termios now{};
+        EXPECT_EQ(tcgetattr(slave_, &now), 0);
+        return now;
+    }
+    const termios& freshSettings() const { return fresh_; }
+
     tcflag_t localModes() const
     {
         termios modes{};
@@ -316,7 +335,7 @@ private:
     }
 
     // Only async-signal-safe calls between fork and exec.
-    [[noreturn]] static void runChild(const char* slaveName, const char* path, const Start& start, int output)
+    [[noreturn]] static void runChild(const char* slaveName, const char* const* argv, const Start& start, int output)
     {
         setsid();
         const int tty = open(slaveName, O_RDWR);
@@ -388,9 +407,9 @@ private:
             sigprocmask(SIG_SETMASK, &none, nullptr);
         }
         if (start.underPlainShell) {
-            execl("/bin/sh", "sh", "-c", "\"$0\"; exit $?", path, static_cast<char*>(nullptr));
+            execl("/bin/sh", "sh", "-c", "\"$0\"; exit $?", argv[0], static_cast<char*>(nullptr));
         }
-        execl(path, path, static_cast<char*>(nullptr));
+        execv(argv[0], const_cast<char* const*>(argv));
         _exit(127);
     }
 

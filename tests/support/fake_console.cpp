@@ -81,7 +81,7 @@ void FakeConsole::writeError(std::u16string_view text)
     utf8::append(errors_, text);
 }
 
-void FakeConsole::exitProgram()
+void FakeConsole::exitProgram(int, std::u16string_view)
 {
     std::fputs("fake console: the game ended the program itself instead of returning\n", stderr);
     std::abort();

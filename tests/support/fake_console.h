@@ -48,7 +48,7 @@ public:
     void writeError(std::u16string_view text) override;
     // Only main ends the program; the game under a test never may, so this
     // stops the whole test program with a message.
-    [[noreturn]] void exitProgram() override;
+    [[noreturn]] void exitProgram(int status, std::u16string_view lastWord) override;
 
 private:
     void record(std::string_view bytes);

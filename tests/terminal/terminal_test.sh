@@ -80,6 +80,34 @@ start_shell() {
     poll "the shell was not cleared" not_on_screen "cd $(dirname "$game")"
 }
 
+# The shell has no live child: a killed game has ended (a child that has
+# ended but is not reaped yet stays as a zombie; dash reaps only before its
+# next prompt). Right after `kill %1` bash may still report the job as
+# stopped: it reprints the state it last saw.
+shell_has_no_live_child() {
+    local shell states
+    shell=$(pane_info '#{pane_pid}') && [ -n "$shell" ] || return 1
+    states=$(ps -o stat= --ppid "$shell") || [ -z "$states" ] || return 1
+    [ -z "$states" ] || ! grep -qv '^Z' <<<"$states"
+}
+# The shell's children and their states, for a failure's report.
+shell_children() {
+    local pid
+    for pid in $(ps -o pid= --ppid "$(pane_info '#{pane_pid}')"); do
+        ps -o pid=,stat=,wchan:24=,args= -p "$pid"
+        grep -E '^(SigPnd|ShdPnd|SigBlk|SigCgt):' "/proc/$pid/status" 2>/dev/null | tr '\n' ' '
+        echo
+    done
+}
+# A shell tells how a job ended before a prompt, once it has taken note of
+# the end, which is its own moment: each look that does not find the word
+# asks for another prompt.
+ended_job_told() {
+    on_screen "$1" && return 0
+    press Enter
+    return 1
+}
+
 start_game() {
     type_text "./$(basename "$game")"
     press Enter
@@ -406,8 +434,10 @@ fight_scenario() {
     poll "the game did not stop at the letter" line_mode || return 1
     type_text "clear; kill -TERM %1; kill -CONT %1"
     press Enter
-    press Enter
-    wait_text "Terminated" || return 1
+    wait_until shell_has_no_live_child ||
+        { fail "the killed game is still there: $(shell_children)"; return 1; }
+    wait_until -i 0.5 ended_job_told Terminated ||
+        { fail "the shell never told that the game was terminated; its children: $(shell_children)"; return 1; }
     poll "the killed game left the terminal without echo" line_mode || return 1
     type_text 'clear; jobs; echo "jobs-done"'
     press Enter
@@ -468,8 +498,10 @@ shell_screen_scenario() {
     wait_text "Stopped" || return 1
     type_text "kill %1"
     press Enter
-    press Enter
-    wait_text "Terminated" || return 1
+    wait_until shell_has_no_live_child ||
+        { fail "the killed game is still there: $(shell_children)"; return 1; }
+    wait_until -i 0.5 ended_job_told Terminated ||
+        { fail "the shell never told that the game was terminated; its children: $(shell_children)"; return 1; }
     type_text 'clear; jobs; echo "jobs-done"'
     press Enter
     wait_text "jobs-done" || return 1

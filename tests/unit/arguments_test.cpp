@@ -40,6 +40,27 @@ TEST_P(ArgumentsTest, ReadsTheCommandLine)
     }
 }
 
+// Where the record's path stands on the command line, so that a platform
+// with a wider command line can take it from there as typed.
+TEST(Arguments, TellWhereTheRecordsPathStands)
+{
+    const struct {
+        std::vector<const char*> argv;
+        int argument;
+        std::size_t offset;
+    } cases[] = {
+        {{"tyurma", "--transcript", "игра.txt"}, 2, 0},
+        {{"tyurma", "--plain", "--transcript=игра.txt"}, 2, 13},
+        {{"tyurma", "--transcript=a", "--plain"}, 1, 13},
+    };
+    for (const auto& c : cases) {
+        const Arguments read = readArguments(static_cast<int>(c.argv.size()), c.argv.data());
+        EXPECT_EQ(read.transcriptArgument, c.argument) << c.argv[c.argument];
+        EXPECT_EQ(read.transcriptOffset, c.offset) << c.argv[c.argument];
+        EXPECT_EQ(std::string(c.argv[c.argument]).substr(c.offset), read.transcriptPath);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     CommandLines, ArgumentsTest,
     ::testing::Values(

@@ -201,7 +201,7 @@ public:
         calledWhilePending |= pending;
         FakeConsole::waitForKey();
     }
-    [[noreturn]] void exitProgram() override
+    [[noreturn]] void exitProgram(int, std::u16string_view) override
     {
         calledWhilePending |= pending;
         throw Ended{};

@@ -53,7 +53,7 @@ void reportTitle(const char* when, const std::string& title)
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s REPORT GAME.exe\n", argv[0]);
+        std::fprintf(stderr, "usage: %s REPORT GAME.exe [ARGUMENT...]\n", argv[0]);
         return 2;
     }
     reportFile = std::fopen(argv[1], "w");
@@ -68,6 +68,10 @@ int main(int argc, char** argv)
     reportTitle("before", consoleTitle());
 
     std::string commandLine = std::string("\"") + game + "\"";
+    // The game's own arguments, none of which holds a space or a quote.
+    for (int i = 3; i < argc; ++i) {
+        commandLine += std::string(" ") + argv[i];
+    }
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     // A console child finds the console by itself; a stream redirected to a

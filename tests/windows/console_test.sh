@@ -11,7 +11,8 @@
 #                the opening fight, "иди на север" into the corridor and its
 #                fight, then "выход"
 #   death        kicks only, until the dozing guard wins
-#   ctrl_c       Ctrl-C at the first fight menu
+#   ctrl_c       Ctrl-C at the first fight menu, with a record of the game
+#                (--transcript), which holds all of it up to the menu
 #   two_directions  after the opening fight, one line with two directions
 #                that both fail: two scenes drawn one after the other, of
 #                which the console shows only the second
@@ -273,7 +274,7 @@ await_growth() {
 output_larger_than() { [ "$(stat -c %s "$work/$scenario.stdout")" -gt "$1" ]; }
 
 case $scenario in
-stdin_file | stdout_file) ;;
+stdin_file | stdout_file | ctrl_c) ;;
 *) start ;;
 esac
 case $scenario in
@@ -314,11 +315,17 @@ death)
     on_screen -qx 'Ты проиграл. Конец игры.' || fail "the game did not end by the player's death"
     ;;
 ctrl_c)
+    # With a record of the game, which is whole up to the menu.
+    rm -f "$work/$scenario.record"
+    start "--transcript $scenario.record"
     [ "$(wait_state)" = pause ] || fail "no key wait after the first scene"
     press_key
     [ "$(wait_state)" = menu ] || fail "no fight menu"
     press C-c
     expect_end ""
+    sed -z 's/\(в) Сменить оружие\n\).*/\1/; s/\n/\r\n/g' "$(dirname "${BASH_SOURCE[0]}")/../e2e/transcript/help.txt" >"$work/$scenario.record-expected"
+    cmp -s "$work/$scenario.record" "$work/$scenario.record-expected" ||
+        fail "the record after Ctrl-C is not the game's up to the menu: $(od -c "$work/$scenario.record" | tail -3)"
     ;;
 two_directions)
     mapfile -t answers < <(lines_of "$cases/opening.in")

@@ -11,6 +11,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include "console/posix/record_file.h"
+
 namespace tyurma::posix {
 
 namespace {
@@ -101,6 +103,9 @@ void restoreForShell(bool withLastScreen)
 extern "C" void onEndingSignal(int sig)
 {
     restoreForShell(true);
+    // The record of the game is a file, not the terminal: it is written
+    // even from the background.
+    writeRecordOnSignal();
     raise(sig);
 }
 
@@ -137,6 +142,11 @@ extern "C" void onStopSignal(int)
     errno = savedErrno;
 }
 
+// Only noted: the mode is taken again in the game's own flow, once the game
+// is in the foreground. A shell's `kill %1` sends SIGTERM and then SIGCONT
+// to a stopped game, from the background; both handlers run before the
+// game's own flow goes on, so a handler that touched the terminal here
+// would be stopped again by SIGTTOU before the game could end.
 extern "C" void onContinue(int)
 {
     const int savedErrno = errno;

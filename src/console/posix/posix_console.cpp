@@ -157,10 +157,19 @@ public:
         write(u"\n");
     }
 
-    [[noreturn]] void exitProgram() override
+    [[noreturn]] void exitProgram(int status, std::u16string_view lastWord) override
     {
         flush();
-        std::exit(0);
+        if (!lastWord.empty()) {
+            // The shell's screen comes back first, so that the word stands
+            // under the game's last screen; the exit's own finish then has
+            // nothing left to do.
+            finish();
+            if (inForeground()) {
+                writeError(lastWord);
+            }
+        }
+        std::exit(status);
     }
 
     int typedByte(int patienceMs) override { return terminalByte(patienceMs); }

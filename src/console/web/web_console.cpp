@@ -123,8 +123,14 @@ public:
         flush();
     }
 
-    [[noreturn]] void exitProgram() override
+    // The page keeps no file, so it has no last word of its own; one would
+    // go where a developer looks.
+    [[noreturn]] void exitProgram(int status, std::u16string_view lastWord) override
     {
+        static_cast<void>(status);
+        if (!lastWord.empty()) {
+            writeError(lastWord);
+        }
         flush();
         pageEnd();
         // pageEnd never comes back.

@@ -21,6 +21,7 @@
 #include "console/codepage.h"
 #include "console/console.h"
 #include "console/device.h"
+#include "console/windows/record_file.h"
 
 namespace tyurma {
 
@@ -75,10 +76,12 @@ void restoreConsole()
 
 // Ctrl-C, Ctrl-Break, closing the window, logging off and shutting down all
 // end the game here, on a thread of their own. The console is given its code
-// pages and its title back; FALSE lets the next handler, in the end the
+// pages and its title back, and the record of the game is written to its
+// end; FALSE lets the next handler, in the end the
 // system's own, end the process as it always would.
 BOOL WINAPI restoreOnControlEvent(DWORD)
 {
+    windows::writeRecordOnControlEvent();
     restoreConsole();
     return FALSE;
 }
@@ -194,11 +197,14 @@ public:
         flush();
     }
 
-    [[noreturn]] void exitProgram() override
+    [[noreturn]] void exitProgram(int status, std::u16string_view lastWord) override
     {
         flush();
         restoreConsole();
-        std::exit(0);
+        if (!lastWord.empty()) {
+            writeError(lastWord);
+        }
+        std::exit(status);
     }
 
 private:

@@ -1,0 +1,197 @@
+#include "console/posix/record_file.h"
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <memory>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include "console/record_file.h"
+#include "console/utf8.h"
+
+namespace tyurma {
+
+namespace {
+
+// What is queued for the file lives where a signal handler can write it
+// out: a fixed room, filled by the game, and a length that the game
+// publishes only once the bytes are in place. A write by the game's own
+// flow holds the ending signals back, so that no byte goes out twice.
+constexpr std::size_t room = std::size_t{1} << 16;
+char queued[room];
+volatile std::sig_atomic_t queuedSize = 0;
+volatile std::sig_atomic_t recordFd = -1;
+volatile std::sig_atomic_t broken = 0;
+
+constexpr int endingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+// Only async-signal-safe calls: the handlers come here too. False, with
+// errno set, when the file took not all of it.
+bool writeOut(const char* bytes, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(recordFd, bytes, size);
+        if (written > 0) {
+            bytes += written;
+            size -= static_cast<std::size_t>(written);
+        } else if (written < 0 && errno == EINTR) {
+            continue;
+        } else {
+            if (written == 0) {
+                errno = ENOSPC;
+            }
+            return false;
+        }
+    }
+    return true;
+}
+
+// A game without a terminal has no handlers of the terminal's; these still
+// write the record before the signal takes its usual effect.
+extern "C" void writeRecordAndEnd(int sig)
+{
+    posix::writeRecordOnSignal();
+    raise(sig);
+}
+
+void handleEndingSignals()
+{
+    for (const int sig : endingSignals) {
+        struct sigaction previous {};
+        if (sigaction(sig, nullptr, &previous) != 0 || previous.sa_handler != SIG_DFL) {
+            continue;
+        }
+        struct sigaction action {};
+        action.sa_handler = writeRecordAndEnd;
+        action.sa_flags = SA_RESETHAND | SA_NODEFER;
+        sigemptyset(&action.sa_mask);
+        sigaction(sig, &action, nullptr);
+    }
+}
+
+class SignalsHeld {
+public:
+    SignalsHeld()
+    {
+        sigset_t ending;
+        sigemptyset(&ending);
+        for (const int sig : endingSignals) {
+            sigaddset(&ending, sig);
+        }
+        sigprocmask(SIG_BLOCK, &ending, &before_);
+    }
+    ~SignalsHeld() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+private:
+    sigset_t before_;
+};
+
+std::u16string systemWords(int error)
+{
+    return utf8::decode(std::strerror(error));
+}
+
+class PosixRecordFile final : public RecordFile {
+public:
+    PosixRecordFile(int fd, std::u16string name) : name_(std::move(name)) { recordFd = fd; }
+
+    void add(std::string_view bytes) override
+    {
+        if (broken) {
+            return;
+        }
+        if (static_cast<std::size_t>(queuedSize) + bytes.size() > room) {
+            flush();
+        }
+        if (bytes.size() > room) {
+            const SignalsHeld held;
+            if (!writeOut(bytes.data(), bytes.size())) {
+                fail();
+            }
+            return;
+        }
+        const auto size = static_cast<std::size_t>(queuedSize);
+        std::memcpy(queued + size, bytes.data(), bytes.size());
+        // The bytes are in place before a handler can see the new length.
+        std::atomic_signal_fence(std::memory_order_release);
+        queuedSize = static_cast<std::sig_atomic_t>(size + bytes.size());
+    }
+
+    void flush() override
+    {
+        if (broken || queuedSize == 0) {
+            return;
+        }
+        const SignalsHeld held;
+        if (!writeOut(queued, static_cast<std::size_t>(queuedSize))) {
+            fail();
+        }
+        queuedSize = 0;
+    }
+
+    bool failed() const override { return broken != 0; }
+    std::u16string failure() const override { return reason_; }
+    std::u16string shownName() const override { return name_; }
+    std::string_view lineEnd() const override { return "\n"; }
+
+private:
+    void fail()
+    {
+        reason_ = systemWords(errno);
+        broken = 1;
+        queuedSize = 0;
+    }
+
+    std::u16string name_;
+    std::u16string reason_;
+};
+
+}  // namespace
+
+void posix::writeRecordOnSignal()
+{
+    if (recordFd < 0 || broken) {
+        return;
+    }
+    const int savedErrno = errno;
+    const auto size = static_cast<std::size_t>(queuedSize);
+    std::atomic_signal_fence(std::memory_order_acquire);
+    if (size > 0 && writeOut(queued, size)) {
+        queuedSize = 0;
+    }
+    errno = savedErrno;
+}
+
+std::unique_ptr<RecordFile> openRecordFile(const RecordPath& where, std::u16string& shownName, std::u16string& reason)
+{
+    shownName = utf8::decode(where.path);
+    int fd = -1;
+    do {
+        fd = ::open(where.path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        reason = systemWords(errno);
+        return nullptr;
+    }
+    // Never one of the standard streams: those are the player's.
+    if (fd <= STDERR_FILENO) {
+        const int moved = fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+        const int error = errno;
+        ::close(fd);
+        if (moved < 0) {
+            reason = systemWords(error);
+            return nullptr;
+        }
+        fd = moved;
+    }
+    handleEndingSignals();
+    return std::make_unique<PosixRecordFile>(fd, shownName);
+}
+
+}  // namespace tyurma

@@ -1,0 +1,13 @@
+#pragma once
+
+// The POSIX side of the record of a game: its file, and what a signal that
+// ends the game writes of it.
+
+namespace tyurma::posix {
+
+// Writes what the record holds that is not in its file yet. Only
+// async-signal-safe calls: the handlers of the ending signals call it, so
+// that a game ended by a signal leaves its record whole.
+void writeRecordOnSignal();
+
+}  // namespace tyurma::posix

@@ -1,0 +1,145 @@
+#!/bin/bash
+# The record of a game (--transcript FILE): byte for byte for three scripted
+# games (ended by the end of input, the exit word and death), appended and never truncated, a file that cannot be opened refused
+# before any screen, a disk that fills up reported after the game, and no
+# file without the option.
+#
+#   transcript_test.sh GAME CASES EXPECTED [dos WRAPPER...]
+#
+# With "dos", the game is the Windows build run through WRAPPER (Wine): its
+# input and output are code page 866 with CR LF, its record UTF-8 with CR LF.
+set -u
+game=$(realpath "$1") cases=$(realpath "$2") expected=$(realpath "$3")
+shift 3
+dos=false
+wrapper=()
+if [ "${1:-}" = dos ]; then
+    dos=true
+    shift
+    wrapper=("$@")
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+# Text as the build under test reads and writes it.
+to_game() { if $dos; then iconv -f UTF-8 -t CP866 | sed 's/$/\r/'; else cat; fi; }
+from_game() { if $dos; then iconv -f CP866 -t UTF-8 | tr -d '\r\f'; else cat; fi; }
+# The documented output as the build writes it: "cls" leaves nothing in a
+# file under Wine (a form feed on Windows, dropped above).
+documented() { if $dos; then sed -z 's/\x1b\[H\x1b\[2J\x1b\[3J//g'; else cat; fi; }
+record_of() { if $dos; then sed 's/$/\r/' "$1"; else cat "$1"; fi; }
+
+play() {  # play INPUT OUTPUT ERRORS ARGS...; the status is the game's
+    local input=$1 output=$2 errors=$3
+    shift 3
+    (cd "$work" && "${wrapper[@]}" "$game" "$@" <"$input" >"$output" 2>"$errors")
+}
+
+# name: its input pieces, then "--", then its documented output pieces
+games=(
+    "fight_menu_errors fight_menu_errors.in -- fight_menu_errors.out eof.out"
+    "help opening.in help.in -- opening.out help.out"
+    "death opening.in death.in -- opening.out death.out"
+)
+# Bytes that are no UTF-8 (each malformed piece a U+FFFD in the record), CR
+# LF line ends and a long line: the POSIX build's input only.
+if ! $dos; then
+    games+=("crlf_and_bad_bytes crlf_opening.in crlf_rest.in -- opening.out crlf_rest.out")
+fi
+for entry in "${games[@]}"; do
+    read -r name rest <<<"$entry"
+    inputs=${rest%% -- *}
+    outputs=${rest#* -- }
+    (cd "$cases" && cat $inputs) | to_game >"$work/$name.in"
+    (cd "$cases" && cat $outputs) | documented >"$work/$name.documented"
+    record_of "$expected/$name.txt" >"$work/$name.expected"
+    rm -f "$work/$name.rec"
+    play "$work/$name.in" "$work/$name.out" "$work/$name.err" --transcript "$name.rec"
+    status=$?
+    [ "$status" -eq 0 ] || fail "$name: status $status"
+    [ ! -s "$work/$name.err" ] || fail "$name: wrote on standard error: $(cat "$work/$name.err")"
+    from_game <"$work/$name.out" | cmp -s - "$work/$name.documented" || fail "$name: the game's output changed with a record"
+    cmp "$work/$name.rec" "$work/$name.expected" || fail "$name: the record differs from $expected/$name.txt"
+done
+
+# Twice into one file that already holds something: all of it stays, in order.
+printf 'an older line\n' >"$work/twice.rec"
+for round in 1 2; do
+    play "$work/help.in" /dev/null /dev/null --transcript twice.rec || fail "twice: round $round ended with $?"
+done
+{ printf 'an older line\n'; cat "$work/help.expected" "$work/help.expected"; } >"$work/twice.expected"
+cmp "$work/twice.rec" "$work/twice.expected" || fail "twice: the file does not hold both records after what it had"
+
+# The file's name in any place of the command line, in both spellings.
+rm -f "$work/spelled.rec"
+play "$work/help.in" /dev/null /dev/null --transcript=spelled.rec || fail "--transcript=FILE ended with $?"
+cmp -s "$work/spelled.rec" "$work/help.expected" || fail "--transcript=FILE kept another record"
+
+# A file that cannot be opened: the message and status 2, before any screen.
+for path in "no-such-folder/x.txt" "."; do
+    play "$work/help.in" "$work/refused.out" "$work/refused.err" --transcript "$path"
+    status=$?
+    [ "$status" -eq 2 ] || fail "unopenable $path: status $status"
+    [ ! -s "$work/refused.out" ] || fail "unopenable $path: the game wrote $(wc -c <"$work/refused.out") bytes"
+    said=$(from_game <"$work/refused.err")
+    case "$said" in
+        "tyurma: не могу вести запись в $path: "?*) ;;
+        *) fail "unopenable $path: said '$said'" ;;
+    esac
+    [ "$(wc -l <"$work/refused.err")" -eq 1 ] || fail "unopenable $path: not one line"
+done
+if ! $dos; then
+    play "$work/help.in" /dev/null "$work/refused.err" --transcript no-such-folder/x.txt
+    [ "$(cat "$work/refused.err")" = "tyurma: не могу вести запись в no-such-folder/x.txt: No such file or directory" ] ||
+        fail "the reason is not the system's words: $(cat "$work/refused.err")"
+fi
+
+# A name as typed, with letters that no single-byte code page holds all of:
+# the file has that name (Windows: not what the ANSI code page made of it),
+# and a message shows what code page 866 cannot as "?".
+rm -f "$work/запись-ж-ö.txt"
+play "$work/help.in" /dev/null /dev/null --transcript "запись-ж-ö.txt" || fail "a Cyrillic name: status $?"
+cmp -s "$work/запись-ж-ö.txt" "$work/help.expected" || fail "the record did not go to the file named as typed"
+play "$work/help.in" /dev/null "$work/refused.err" --transcript "нет-ö/x.txt"
+shown="нет-ö/x.txt"
+if $dos; then shown="нет-?/x.txt"; fi
+case "$(from_game <"$work/refused.err")" in
+    "tyurma: не могу вести запись в $shown: "?*) ;;
+    *) fail "a Cyrillic name refused: said '$(from_game <"$work/refused.err")'" ;;
+esac
+
+# A disk that fills up: the game plays to its end, then says so, status 1.
+if [ -w /dev/full ]; then
+    play "$work/help.in" "$work/full.out" "$work/full.err" --transcript /dev/full
+    status=$?
+    [ "$status" -eq 1 ] || fail "/dev/full: status $status"
+    from_game <"$work/full.out" | cmp -s - "$work/help.documented" || fail "/dev/full: the game did not play to its end"
+    said=$(from_game <"$work/full.err")
+    case "$said" in
+        "tyurma: запись в /dev/full оборвалась: "?*) ;;
+        *) fail "/dev/full: said '$said'" ;;
+    esac
+    [ "$(wc -l <"$work/full.err")" -eq 1 ] || fail "/dev/full: not one line"
+    if ! $dos; then
+        [ "$said" = "tyurma: запись в /dev/full оборвалась: No space left on device" ] ||
+            fail "/dev/full: the reason is not the system's words: '$said'"
+    fi
+else
+    fail "no /dev/full to fill"
+fi
+
+# Without the option no file is made.
+mkdir "$work/empty"
+(cd "$work/empty" && "${wrapper[@]}" "$game" <"$work/help.in" >/dev/null 2>&1)
+[ -z "$(ls -A "$work/empty")" ] || fail "without --transcript the game made $(ls -A "$work/empty")"
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures check(s) of the record failed" >&2
+    exit 1
+fi
+echo "the record: byte for byte, appended, refused, a full disk, no file without the option"

@@ -12,7 +12,9 @@
 # order that alternates between rounds; a round gives each candidate the
 # ratio of its time to cat's, and the median of those ratios is printed.
 # BENCH_CMAKE_OPTIONS adds CMake options to all three builds, for instance
-# "-DTYURMA_LINE_EDITING=OFF".
+# "-DTYURMA_LINE_EDITING=OFF"; BENCH_CASE names another scripted game to
+# time, played with the arguments of its line (walkthrough_plain: in plain
+# text).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/packages.sh
@@ -25,8 +27,11 @@ jobs=$(nproc)
 work=build/bench
 mkdir -p "$work"
 
-cmake -DCASE=walkthrough -DPART=input -DOUT="$work/walkthrough.in" -P tests/e2e/join_case.cmake
-cmake -DCASE=walkthrough -DPART=expected -DOUT="$work/walkthrough.out" -P tests/e2e/join_case.cmake
+case=${BENCH_CASE:-walkthrough}
+cmake -DCASE="$case" -DPART=input -DOUT="$work/walkthrough.in" -P tests/e2e/join_case.cmake
+cmake -DCASE="$case" -DPART=expected -DOUT="$work/walkthrough.out" -P tests/e2e/join_case.cmake
+cmake -DCASE="$case" -DPART=args -DOUT="$work/walkthrough.args" -P tests/e2e/join_case.cmake
+mapfile -t arguments <"$work/walkthrough.args"
 
 variants=(shared static deb)
 declare -A games
@@ -43,10 +48,10 @@ for variant in "${variants[@]}"; do
         cmake --build "$work/$variant" --parallel "$jobs" >/dev/null
         games[$variant]=$work/$variant/tyurma
     fi
-    if ! cmake -DGAME="${games[$variant]}" -DCASE=walkthrough -DNAME="$variant" -DWORK="$work/check" \
+    if ! cmake -DGAME="${games[$variant]}" -DCASE="$case" -DNAME="$variant" -DWORK="$work/check" \
         -P tests/e2e/run_case.cmake >"$work/check-$variant.log" 2>&1; then
         cat "$work/check-$variant.log" >&2
-        echo "the $variant build does not play the walkthrough as expected" >&2
+        echo "the $variant build does not play $case as expected" >&2
         exit 1
     fi
 done
@@ -56,7 +61,7 @@ time_game() {
     local game=$1 i start end
     start=${EPOCHREALTIME/./}
     for ((i = 0; i < runs; i++)); do
-        "$game" <"$work/walkthrough.in" >/dev/null
+        "$game" "${arguments[@]}" <"$work/walkthrough.in" >/dev/null
     done
     end=${EPOCHREALTIME/./}
     echo $((end - start))
@@ -93,7 +98,7 @@ for ((round = 0; round < rounds; round++)); do
     done
 done
 
-echo "walkthrough: $(wc -l <"$work/walkthrough.in") typed lines, $(wc -c <"$work/walkthrough.out") bytes of output"
+echo "$case: $(wc -l <"$work/walkthrough.in") typed lines, $(wc -c <"$work/walkthrough.out") bytes of output"
 echo "$rounds rounds of $runs runs each; median ratio of the game's time to cat's:"
 for variant in "${variants[@]}"; do
     printf '  %-6s build: %s\n' "$variant" "$(tr ' ' '\n' <<<"${ratios[$variant]}" | sed '/^$/d' | median)"

@@ -26,8 +26,12 @@ mkdir -p "$work"
 cmake -DPART=input -DOUT="$work" -P tests/e2e/join_case.cmake
 cmake -DOUT="$work/games.json" -P tests/e2e/list_cases.cmake
 for input in "$work"/*.input; do
-    "$game" <"$input" >"${input%.input}.actual" || {
-        echo "$(basename "$input" .input): the game ended with status $?" >&2
+    # Each game with the arguments of its line.
+    name=$(basename "$input" .input)
+    cmake -DCASE="$name" -DPART=args -DOUT="$work/$name.args" -P tests/e2e/join_case.cmake
+    mapfile -t arguments <"$work/$name.args"
+    "$game" "${arguments[@]}" <"$input" >"${input%.input}.actual" || {
+        echo "$name: the game ended with status $?" >&2
         exit 1
     }
 done

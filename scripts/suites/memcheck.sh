@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The whole walkthrough under Valgrind's memcheck: no memory error, nothing
-# definitely or indirectly lost, and still the expected output byte for byte.
+# The whole walkthrough under Valgrind's memcheck, as it is and in plain
+# text: no memory error, nothing definitely or indirectly lost, and still the
+# expected output byte for byte.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 jobs=$(nproc)
@@ -15,15 +16,18 @@ cmake --build build/memcheck --parallel "$jobs" --target tyurma
 work=build/memcheck/run
 rm -rf "$work"
 mkdir -p "$work"
-# Checked as every scripted game is, with Valgrind starting the game. The
-# time limit only stops a game that runs away under Valgrind.
+# Checked as every scripted game is, with Valgrind starting the game; the
+# walkthrough as it is and in plain text. The time limit only stops a game
+# that runs away under Valgrind.
 status=0
-cmake -DGAME=build/memcheck/tyurma -DCASE=walkthrough -DNAME=walkthrough -DWORK="$work" -DTIMEOUT=1800 \
-    "-DWRAPPER=valgrind;--tool=memcheck;--error-exitcode=1;--leak-check=full;--errors-for-leak-kinds=definite,indirect;--track-origins=yes;--log-file=$work/valgrind.log" \
-    -P tests/e2e/run_case.cmake || status=$?
-head -c 65536 "$work/valgrind.log"
-if [ "$status" -ne 0 ]; then
-    echo "memcheck: the walkthrough failed under Valgrind (exit status 1 is Valgrind's: see its log above)"
-    exit 1
-fi
-echo "memcheck: the walkthrough is clean"
+for case in walkthrough walkthrough_plain; do
+    cmake -DGAME=build/memcheck/tyurma -DCASE=$case -DNAME=$case -DWORK="$work" -DTIMEOUT=1800 \
+        "-DWRAPPER=valgrind;--tool=memcheck;--error-exitcode=1;--leak-check=full;--errors-for-leak-kinds=definite,indirect;--track-origins=yes;--log-file=$work/valgrind-$case.log" \
+        -P tests/e2e/run_case.cmake || status=$?
+    head -c 65536 "$work/valgrind-$case.log"
+    if [ "$status" -ne 0 ]; then
+        echo "memcheck: the game '$case' failed under Valgrind (exit status 1 is Valgrind's: see its log above)"
+        exit 1
+    fi
+done
+echo "memcheck: the walkthrough is clean, in plain text too"

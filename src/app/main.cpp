@@ -11,6 +11,9 @@ int main(int argc, char* argv[])
     if (invocation == tyurma::Invocation::misuse) {
         return tyurma::refuseArguments();
     }
+    if (arguments.plainText) {
+        tyurma::choosePlainText();
+    }
     if (invocation == tyurma::Invocation::play && !arguments.transcriptPath.empty()) {
         // Before any screen: a game whose record cannot be kept does not
         // start.

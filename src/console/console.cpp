@@ -19,6 +19,11 @@ ConsoleDevice* chosenDevice = nullptr;
 constexpr int noLookAhead = -2;
 int lookAhead = noLookAhead;
 
+// Whether the game has written anything yet: in plain text the first
+// scene's clearing writes nothing, so that the game does not open with an
+// empty line.
+bool outputBegun = false;
+
 // The record of the game, when one is kept (--transcript).
 std::optional<Transcript> record;
 
@@ -40,6 +45,9 @@ ConsoleDevice& device()
 // was written, in the mode played.
 void put(std::u16string_view text)
 {
+    if (!text.empty()) {
+        outputBegun = true;
+    }
     device().write(text);
     if (record) {
         record->written(text);
@@ -144,6 +152,12 @@ void useConsoleDevice(ConsoleDevice* newDevice)
     lineAheadAt = 0;
     endAhead = false;
     lineOpen = false;
+    outputBegun = false;
+}
+
+void choosePlainText()
+{
+    device().choosePlainText();
 }
 
 bool keepRecord(const RecordPath& where)
@@ -162,6 +176,16 @@ bool keepRecord(const RecordPath& where)
 void initConsole()
 {
     device().init();
+}
+
+bool playsPlainText()
+{
+    return device().plainText();
+}
+
+void showWaysOut(std::u16string_view line)
+{
+    device().showWaysOut(line);
 }
 
 void writeText(std::u16string_view text)
@@ -279,9 +303,20 @@ bool readNumber(std::int32_t& n)
 }
 
 // The device writes what is pending itself, together with the clearing or
-// the notice.
+// the notice. Plain text is the same on every device: a screen reader reads
+// a stream of lines, and an empty line is all that parts one screen from
+// the next; no device clears then (no "cls", no escape sequence).
 void clearScreen()
 {
+    if (device().plainText()) {
+        // The record holds the game as played: that empty line, no form
+        // feed.
+        if (outputBegun) {
+            put(u"\n");
+        }
+        return;
+    }
+    outputBegun = true;
     device().clearScreen();
     if (record) {
         record->cleared();
@@ -292,6 +327,7 @@ void clearScreen()
 // writes it where no command interpreter speaks instead.
 void waitForKey()
 {
+    outputBegun = true;
     if (record) {
         record->written(keyWaitNotice);
         record->flush();

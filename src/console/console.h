@@ -17,8 +17,23 @@ namespace tyurma {
 // outside the range of UTF-16 code units, so it equals no character.
 inline constexpr int endOfInput = -1;
 
+// Asks for plain text (--plain), before initConsole.
+void choosePlainText();
+
 // Prepares the console for the game's text (code page, terminal modes).
 void initConsole();
+
+// Whether the game plays plain text (for screen readers and terminals that
+// cannot clear): no map, an empty line for a cleared screen, the ways out
+// named in words. It can change between scenes (the page's switch), so a
+// scene asks anew each time.
+bool playsPlainText();
+
+// Hands the console the ways-out line of the scene being drawn (no line
+// end), with every scene. Only a front end with a place of its own for it
+// shows it (the page names its map with it); a terminal or a console
+// writes nothing for it.
+void showWaysOut(std::u16string_view line);
 
 // Keeps a record of the game in a file, appended to and created if missing:
 // what the game writes, in plain text, and the lines it reads. Before
@@ -65,7 +80,8 @@ void skipChar();
 // feed, so that the caller's next read does not trip over the same garbage.
 bool readNumber(std::int32_t& n);
 
-// Leaves an empty screen with the cursor at its top left.
+// Leaves an empty screen with the cursor at its top left. In plain text it
+// writes one empty line instead, and nothing as the very first output.
 void clearScreen();
 
 // Tells the user to press a key and waits for one key press, when there is a

@@ -61,6 +61,30 @@ public:
     // (the shell's screen, the code pages), and not at all from a game that
     // is stopped or in the background, which leaves the terminal alone.
     [[noreturn]] virtual void exitProgram(int status, std::u16string_view lastWord) = 0;
+
+    // The player asked for plain text (--plain): for screen readers,
+    // Braille displays and terminals that cannot clear. Called before
+    // init(), if at all.
+    virtual void choosePlainText() { plainChosen_ = true; }
+
+    // Whether the game plays plain text now: a cleared screen becomes an
+    // empty line and the scene draws no map. A device may play it unasked
+    // (a terminal that cannot clear, the page's switch); the page can
+    // change it from one scene to the next, so it is asked at every one.
+    virtual bool plainText() { return plainChosen_; }
+
+    // The line that names the ways out of the room of the scene being
+    // drawn, handed over with every scene, plain text or not. A front end
+    // with a place of its own for it (the page's map) shows it there; a
+    // terminal or a console writes nothing for it: in plain text the scene
+    // writes the line with its text.
+    virtual void showWaysOut(std::u16string_view line) { static_cast<void>(line); }
+
+protected:
+    bool plainChosen() const { return plainChosen_; }
+
+private:
+    bool plainChosen_ = false;
 };
 
 // What a backend writes when it waits for a key press of its own making,

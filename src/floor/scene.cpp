@@ -3,6 +3,7 @@
 #include "combat/fight.h"
 #include "combat/loot.h"
 #include "console/console.h"
+#include "floor/ways_out.h"
 #include "state/leaving.h"
 #include "state/world.h"
 
@@ -44,13 +45,24 @@ Progress showScene(World& world)
     // that this one still writes.
     const Creature& viewer = *world.player;
     clearScreen();
-    writeLine(viewer.room->mapPicture);
+    // Asked at every scene: the page's switch takes effect from the next.
+    const bool plain = playsPlainText();
+    const std::u16string exits = waysOut(*viewer.room);
+    showWaysOut(exits);
+    // A picture of walls is noise to a screen reader; the ways out it shows
+    // are named in words below the description instead.
+    if (!plain) {
+        writeLine(viewer.room->mapPicture);
+    }
     writeText(u"Текущее здоровье: ");
     writeNumber(viewer.health);
     endLine();
     endLine();
     writeLine(viewer.room->name);
     writeLine(viewer.room->description);
+    if (plain) {
+        writeLine(exits);
+    }
     if (Creature* enemy = viewer.room->occupant) {
         if (const Progress progress = afterFight(world, *enemy, fight(world, *enemy)); progress.over()) {
             return progress;

@@ -8,6 +8,7 @@
 #   game_case_<name>_input       the input pieces, as full paths
 #   game_case_<name>_expected    the expected output pieces, as full paths
 #   game_case_<name>_not_on      the places where the game is not played
+#   game_case_<name>_args        the game's command-line arguments
 #
 # and join_pieces(OUT piece...), which joins pieces into one file. Set
 # game_cases_list before including it to read another list (its pieces lie
@@ -61,6 +62,7 @@ function(read_game_cases)
     set(input "")
     set(expected "")
     set(not_on "")
+    set(args "")
     set(part input)
     foreach(word IN LISTS words)
       if(word STREQUAL "->")
@@ -68,6 +70,15 @@ function(read_game_cases)
           game_cases_error(${number} "${line}" "a second '->'")
         endif()
         set(part expected)
+      elseif(word MATCHES "^args=(.*)$")
+        # Each argument as the game gets it, a comma between two.
+        set(given "${CMAKE_MATCH_1}")
+        if(given STREQUAL "" OR given MATCHES "(^,|,,|,$)")
+          game_cases_error(${number} "${line}" "'${word}' gives an empty argument")
+        endif()
+        string(REPLACE "," ";" given "${given}")
+        list(APPEND args ${given})
+        set(part tags)
       elseif(word MATCHES "^not-on=(.*)$")
         string(REPLACE "," ";" places "${CMAKE_MATCH_1}")
         if(NOT places)
@@ -97,6 +108,7 @@ function(read_game_cases)
     set(game_case_${name}_input "${input}" PARENT_SCOPE)
     set(game_case_${name}_expected "${expected}" PARENT_SCOPE)
     set(game_case_${name}_not_on "${not_on}" PARENT_SCOPE)
+    set(game_case_${name}_args "${args}" PARENT_SCOPE)
   endforeach()
   if(NOT names)
     message(FATAL_ERROR "${game_cases_list}: no scripted game")

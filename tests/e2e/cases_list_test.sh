@@ -23,14 +23,15 @@ read_list() {
     "$cmake" -DLIST="$work/cases.txt" -DOUT="$work/games.json" -P "$here/list_cases.cmake" >"$work/messages" 2>&1
 }
 
-if ! read_list '# a comment\n\none a.in -> a.out\r\ntwo\ta.in  a.in -> a.out a.out   not-on=web,windows\n'; then
+if ! read_list '# a comment\n\none a.in -> a.out\r\ntwo\ta.in  a.in -> a.out a.out   not-on=web,windows\nthree a.in -> a.out args=--plain,--transcript=x.txt not-on=web\n'; then
     echo "FAIL: a well-formed list was refused:" >&2
     cat "$work/messages" >&2
     failed=1
 else
     expected='{"cases": [
-  {"name": "one", "inputs": ["a.in"], "expected": ["a.out"], "notOn": []},
-  {"name": "two", "inputs": ["a.in", "a.in"], "expected": ["a.out", "a.out"], "notOn": ["web", "windows"]}
+  {"name": "one", "inputs": ["a.in"], "expected": ["a.out"], "notOn": [], "args": []},
+  {"name": "two", "inputs": ["a.in", "a.in"], "expected": ["a.out", "a.out"], "notOn": ["web", "windows"], "args": []},
+  {"name": "three", "inputs": ["a.in"], "expected": ["a.out"], "notOn": ["web"], "args": ["--plain", "--transcript=x.txt"]}
 ]}'
     if [ "$(cat "$work/games.json")" != "$expected" ]; then
         echo "FAIL: a well-formed list was read as:" >&2
@@ -70,6 +71,11 @@ twice a.in -> a.out -> a.out|cases.txt:1: a second '->'
 place a.in -> a.out not-on=mac|cases.txt:1: 'mac' is not a place a game runs
 noplace a.in -> a.out not-on=|cases.txt:1: 'not-on=' names no place
 late a.in -> a.out not-on=web a.out|cases.txt:1: 'a.out' after the tags
+lateargs a.in -> a.out args=--plain a.out|cases.txt:1: 'a.out' after the tags
+noargs a.in -> a.out args=|cases.txt:1: 'args=' gives an empty argument
+emptyarg a.in -> a.out args=--plain,,x|cases.txt:1: 'args=--plain,,x' gives an empty argument
+lastarg a.in -> a.out args=--plain,|cases.txt:1: 'args=--plain,' gives an empty argument
+quotedarg a.in -> a.out args="--plain"|cases.txt:1: a character that has no place
 folder a.in -> .|cases.txt:1: '.' is not a piece's file name
 hidden a.in -> .a.out|cases.txt:1: '.a.out' is not a piece's file name
 up a.in -> ../cases.txt|cases.txt:1: a character that has no place

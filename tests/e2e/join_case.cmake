@@ -4,8 +4,10 @@
 #   cmake -DCASE=walkthrough -DPART=input -DOUT=walkthrough.in -P join_case.cmake
 #   cmake -DPART=expected -DOUT=folder -P join_case.cmake
 #       every game, into folder/<name>.expected
+#   cmake -DCASE=walkthrough_plain -DPART=args -DOUT=args.txt -P join_case.cmake
+#       the game's command-line arguments, one a line
 #
-# PART is "input" or "expected".
+# PART is "input", "expected" or "args".
 
 cmake_minimum_required(VERSION 3.20)
 include("${CMAKE_CURRENT_LIST_DIR}/cases.cmake")
@@ -13,8 +15,19 @@ include("${CMAKE_CURRENT_LIST_DIR}/cases.cmake")
 if(NOT DEFINED OUT)
   message(FATAL_ERROR "join_case.cmake needs -DOUT=...")
 endif()
+if(PART STREQUAL "args")
+  if(NOT DEFINED CASE OR NOT CASE IN_LIST game_cases)
+    message(FATAL_ERROR "join_case.cmake needs -DCASE=... of a game in ${game_cases_list} for its arguments")
+  endif()
+  set(lines "")
+  foreach(argument IN LISTS game_case_${CASE}_args)
+    string(APPEND lines "${argument}\n")
+  endforeach()
+  file(WRITE "${OUT}" "${lines}")
+  return()
+endif()
 if(NOT PART STREQUAL "input" AND NOT PART STREQUAL "expected")
-  message(FATAL_ERROR "join_case.cmake needs -DPART=input or -DPART=expected")
+  message(FATAL_ERROR "join_case.cmake needs -DPART=input, -DPART=expected or -DPART=args")
 endif()
 if(DEFINED CASE)
   if(NOT CASE IN_LIST game_cases)

@@ -11,7 +11,8 @@
 #
 # and, for any of them:
 #
-#   -DARGS=a;b            the game's command-line arguments
+#   -DARGS=a;b            the game's command-line arguments (a game of
+#                         cases.txt gets those of its line first)
 #   -DSTATUS=n            the exit status expected (0)
 #   -DWRAPPER=cmd;arg     the command that starts the game (Wine, Valgrind,
 #                         strace), with its own arguments
@@ -36,6 +37,7 @@ if(DEFINED CASE)
   endif()
   set(INPUTS "${game_case_${CASE}_input}")
   set(EXPECTED "${game_case_${CASE}_expected}")
+  set(ARGS ${game_case_${CASE}_args} ${ARGS})
 endif()
 foreach(var GAME NAME WORK INPUTS EXPECTED)
   if(NOT DEFINED ${var})

@@ -177,15 +177,22 @@ check_lint() {
 check_manual_numbers() {
     local game=$1 page=$2 page_ru=$3 work
     work=$(mktemp -d)
-    # play NAME INPUT: the game's output, without the screen clearing.
+    # play NAME INPUT [ARGUMENT...]: the game's output, without the screen
+    # clearing.
     play() {
-        "$game" <"$2" | sed 's/\x1b\[[0-9]*[HJ]//g' >"$work/$1.out" \
-            || fail "the game failed on $1"
+        local name=$1 input=$2
+        shift 2
+        "$game" "$@" <"$input" | sed 's/\x1b\[[0-9]*[HJ]//g' >"$work/$name.out" \
+            || fail "the game failed on $name"
     }
-    # scripted NAME: the scripted game of tests/e2e/cases.txt so named.
+    # scripted NAME: the scripted game of tests/e2e/cases.txt so named, with
+    # the arguments of its line.
     scripted() {
+        local arguments
         "${CMAKE:-cmake}" -DCASE="$1" -DPART=input -DOUT="$work/$1.in" -P "$SOURCE_DIR/tests/e2e/join_case.cmake"
-        play "$1" "$work/$1.in"
+        "${CMAKE:-cmake}" -DCASE="$1" -DPART=args -DOUT="$work/$1.args" -P "$SOURCE_DIR/tests/e2e/join_case.cmake"
+        mapfile -t arguments <"$work/$1.args"
+        play "$1" "$work/$1.in" "${arguments[@]}"
     }
     scripted medkit
     scripted fight_eof
@@ -587,6 +594,8 @@ check_zip_run() {
     run slash_help 0 "$SOURCE_DIR/tests/package/help.out" "" '/?'
     run misuse 2 "" "$SOURCE_DIR/tests/package/misuse.err" --hepl
     played "$wine" "$exe" opening -DCASE=opening || fail "tyurma.exe did not play the opening fight as expected"
+    played "$wine" "$exe" opening_plain -DCASE=opening_plain ||
+        fail "tyurma.exe did not play the opening fight in plain text as expected"
 
     # tyurma.cmd started from another folder still finds the game beside
     # it, and hands over its arguments, its streams and its exit status.

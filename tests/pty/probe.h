@@ -49,7 +49,7 @@ inline std::size_t occurrences(std::string_view text, std::string_view piece)
 // The probe on a terminal, and where in its output the test has got to.
 class Probe {
 public:
-    explicit Probe(bool asJob = false, unsigned short columns = 80) : Probe(Start{asJob, columns}) {}
+    explicit Probe(bool asJob = false, unsigned short columns = 80) : Probe(startOf(asJob, columns)) {}
     // TERM as given, or unset for nullptr.
     explicit Probe(const Start& start, const char* term = "xterm") : program_(launch(start, term)) {}
 

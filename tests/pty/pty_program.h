@@ -79,7 +79,18 @@ struct Start {
     // The program's arguments after its name, null-terminated; none when
     // null.
     const char* const* arguments = nullptr;
+    // TERM in its environment: left as it is, set to a value, or taken out.
+    enum class Term { inherited, set, unset } termIs = Term::inherited;
+    std::string term;
 };
+
+inline Start startOf(bool asJob, unsigned short columns)
+{
+    Start start;
+    start.asJob = asJob;
+    start.columns = columns;
+    return start;
+}
 
 class PtyProgram {
 public:
@@ -89,7 +100,7 @@ public:
     // whose parent is outside the session is orphaned, and the system drops
     // a terminal stop sent to it.
     explicit PtyProgram(const char* path, bool asJob = false, unsigned short columns = 80)
-        : PtyProgram(path, Start{asJob, columns})
+        : PtyProgram(path, startOf(asJob, columns))
     {
     }
 
@@ -119,6 +130,20 @@ public:
             return;
         }
         // Made before the fork: the child only calls what is safe there.
+        std::vector<std::string> environment;
+        for (char** entry = environ; *entry != nullptr; ++entry) {
+            if (start.termIs == Start::Term::inherited || std::string_view(*entry).substr(0, 5) != "TERM=") {
+                environment.emplace_back(*entry);
+            }
+        }
+        if (start.termIs == Start::Term::set) {
+            environment.push_back("TERM=" + start.term);
+        }
+        std::vector<char*> envp;
+        for (std::string& entry : environment) {
+            envp.push_back(entry.data());
+        }
+        envp.push_back(nullptr);
         std::vector<const char*> argv{path};
         for (const char* const* argument = start.arguments; argument != nullptr && *argument != nullptr; ++argument) {
             argv.push_back(*argument);
@@ -129,7 +154,7 @@ public:
             if (pipeEnds[0] >= 0) {
                 close(pipeEnds[0]);
             }
-            runChild(slaveName.c_str(), argv.data(), start, pipeEnds[1]);
+            runChild(slaveName.c_str(), argv.data(), envp.data(), start, pipeEnds[1]);
         }
         if (pipeEnds[1] >= 0) {
             close(pipeEnds[1]);
@@ -335,7 +360,8 @@ private:
     }
 
     // Only async-signal-safe calls between fork and exec.
-    [[noreturn]] static void runChild(const char* slaveName, const char* const* argv, const Start& start, int output)
+    [[noreturn]] static void runChild(const char* slaveName, const char* const* argv, char* const* envp,
+                                      const Start& start, int output)
     {
         setsid();
         const int tty = open(slaveName, O_RDWR);
@@ -407,9 +433,10 @@ private:
             sigprocmask(SIG_SETMASK, &none, nullptr);
         }
         if (start.underPlainShell) {
-            execl("/bin/sh", "sh", "-c", "\"$0\"; exit $?", argv[0], static_cast<char*>(nullptr));
+            const char* const shell[] = {"sh", "-c", "\"$0\"; exit $?", argv[0], nullptr};
+            execve("/bin/sh", const_cast<char* const*>(shell), envp);
         }
-        execv(argv[0], const_cast<char* const*>(argv));
+        execve(argv[0], const_cast<char* const*>(argv), envp);
         _exit(127);
     }
 

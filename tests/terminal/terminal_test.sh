@@ -585,16 +585,176 @@ $summary" || return 1
     echo "ok [writes]: $writes writes for the first fight, every cleared screen written with its text"
 }
 
+# ---------------------------------------------------------------------------
+# Plain text (--plain, or TERM=dumb): the game as a stream of lines.
+cases=$(cd "$(dirname "${BASH_SOURCE[0]}")/../e2e/cases" && pwd)
+# The game's own bytes as the pane got them (the shell's and the terminal's
+# echo with them), from the moment it is started.
+pane_log=""
+log_pane() {
+    pane_log=$(mktemp /tmp/tyurma-terminal-plain-XXXXXX)
+    tm pipe-pane -o -t "$tmux_target" "cat >>'$pane_log'"
+}
+log_has_no_escape() {
+    tm pipe-pane -t "$tmux_target"
+    sleep 0.2
+    if grep -q $'\x1b' "$pane_log"; then
+        fail "an escape sequence reached the terminal: $(grep -a -o $'\x1b.\\{0,6\\}' "$pane_log" | head -n 3 | od -c | head -n 3)" || return 1
+    fi
+}
+cursor_line() { local y; y=$(pane_info '#{cursor_y}'); screen | sed -n "$((y + 1))p"; }
+# The screen, and where its cursor is.
+snapshot() { screen; pane_info '#{cursor_x},#{cursor_y}'; }
+# The game waits: the screen has stood still for a moment, and the terminal
+# takes single keys (a key wait) or lines.
+plain_still=""
+plain_waits() {
+    local now
+    now=$(snapshot)
+    if [ "$now" = "$plain_still" ] && { key_mode || line_mode; }; then
+        return 0
+    fi
+    plain_still=$now
+    return 1
+}
+# The whole walkthrough, as a player types it: one key at every key wait,
+# the next line of the script at every other wait.
+play_plain_walkthrough() {
+    local lines=() index=0 before
+    mapfile -t lines < <(cat "$cases/opening.in" "$cases/patrol.in" "$cases/walkthrough.in")
+    while [ "$index" -lt "${#lines[@]}" ]; do
+        plain_still=""
+        poll -i 0.15 "the game does not wait" plain_waits || return 1
+        before=$(snapshot)
+        if [[ $(cursor_line) == *"Нажми любую клавишу, чтобы продолжить..." ]]; then
+            poll "no key mode at a key wait" key_mode || return 1
+            press x
+        else
+            line_mode || fail "a line is not read by the terminal's own line input" || return 1
+            type_line "${lines[$index]}"
+            index=$((index + 1))
+        fi
+        poll "the game did not go on" differs_from "$before" || return 1
+    done
+}
+differs_from() { [ "$(snapshot)" != "$1" ]; }
+
+# dash (which writes no escape sequence of its own) with --plain, and with
+# TERM=dumb: the whole walkthrough, no escape byte in the pane, no map, the
+# ways out named with the lock before the key and without it after.
+plain_walkthrough_scenario() {
+    local way name
+    for way in "./$(basename "$game") --plain" "TERM=dumb ./$(basename "$game")"; do
+        name=option
+        [[ $way == TERM=* ]] && name=dumb
+        start_shell "plain-$name" env PS1='$ ' ENV= dash -i
+        log_pane
+        type_line "$way"
+        play_plain_walkthrough || return 1
+        expect_exit_status 0 || return 1
+        log_has_no_escape || return 1
+        grep -q 'ТЫ ЗДЕСЬ' "$pane_log" && { fail "the map was drawn in plain text ($way)" || return 1; }
+        grep -q '^Выходы: юг (дверь заперта), восток, запад\.' "$pane_log" ||
+            { fail "no ways out with the locked door ($way)" || return 1; }
+        grep -q '^Выходы: юг, восток, запад\.' "$pane_log" || { fail "no ways out ($way)" || return 1; }
+        grep -q '^Выход в другой корпус\.' "$pane_log" ||
+            { fail "the walkthrough did not reach the exit room ($way)" || return 1; }
+        rm -f "$pane_log"
+    done
+    echo "ok [plain-walkthrough]: --plain and TERM=dumb, the whole walkthrough without an escape byte"
+}
+
+# What Ctrl-Z and fg leave in plain text, at SHELL (bash or dash): the
+# shell's lines, then an empty line and the line the game waits on, once;
+# nothing of the game drawn again.
+plain_stop_is_one_line() {
+    local waiting=$1 shell=$2 lines_before
+    lines_before=$(screen | grep -c 'Текущее здоровье')
+    press C-z
+    wait_text "Stopped" || return 1
+    # bash's own line editor takes the terminal's modes when it reads.
+    if [ "$shell" = dash ]; then
+        poll "the stopped game left the terminal without echo" line_mode || return 1
+    fi
+    type_line "fg"
+    wait_text "./$(basename "$game") --plain" || return 1
+    sleep 0.5
+    [ "$(cursor_line)" = "$waiting" ] || fail "after fg the cursor is not on '$waiting'" || return 1
+    local y
+    y=$(pane_info '#{cursor_y}')
+    [ -z "$(screen | sed -n "${y}p")" ] || fail "no empty line before '$waiting' after fg" || return 1
+    [[ $(screen | sed -n "$((y - 1))p") == *"--plain" ]] || fail "more than a line end and '$waiting' after fg" || return 1
+    [ "$(screen | grep -c 'Текущее здоровье')" = "$lines_before" ] || fail "the game was drawn again after fg" || return 1
+}
+
+# bash and dash: Ctrl-Z and fg at a key wait and at the prompt, Ctrl-L and
+# a new window size at the prompt: nothing drawn again, no escape byte
+# (dash's pane only: bash's line editor writes its own).
+plain_stop_scenario() {
+    local shell
+    for shell in bash dash; do
+        if [ "$shell" = bash ]; then
+            start_shell "plain-stop-$shell" env PS1='$ ' bash --norc --noprofile -i
+        else
+            start_shell "plain-stop-$shell" env PS1='$ ' ENV= dash -i
+            log_pane
+        fi
+        type_line "./$(basename "$game") --plain"
+        wait_key "Здесь ты гнил последние три недели." || return 1
+        plain_stop_is_one_line "Нажми любую клавишу, чтобы продолжить..." "$shell" || return 1
+        poll "no key mode after fg" key_mode || return 1
+        # The key wait still takes one key: the а goes to the menu.
+        press x а Enter
+        wait_key "Торнвальд бьёт Зомби-сокамерника кулаком и наносит ему 3 единиц урона." || return 1
+        local key
+        for key in x а x а x а x x x; do
+            if [ "$key" = x ]; then
+                poll "no key wait" key_mode || return 1
+                press x
+            else
+                poll "no line read at the menu" line_mode || return 1
+                sleep 0.2
+                choose а
+            fi
+            sleep 0.3
+        done
+        wait_text "Введи команду (help для справки)------>" || return 1
+        poll "no line read at the prompt" line_mode || return 1
+        sleep 0.3
+        [ "$(cursor_line)" = "Введи команду (help для справки)------>" ] || fail "the fight did not end at the prompt" || return 1
+        plain_stop_is_one_line "Введи команду (help для справки)------>" "$shell" || return 1
+        local before
+        before=$(screen)
+        press C-l
+        tm resize-window -t "$tmux_target" -x 100 -y 40
+        sleep 0.5
+        tm resize-window -t "$tmux_target" -x 132 -y 50
+        sleep 0.5
+        # Only the terminal's own echo of the key.
+        [[ $(cursor_line) == "Введи команду (help для справки)------> ^L" ]] ||
+            fail "Ctrl-L did more than the terminal's echo" || return 1
+        press C-u
+        type_line "иди на юг"
+        wait_text "Дальше некуда идти." || return 1
+        type_line "выход"
+        poll "the game did not end" shell_prompt_shown || return 1
+        type_line 'echo "status=$?"'
+        wait_text "status=0" || return 1
+        if [ "$shell" = dash ]; then
+            log_has_no_escape || return 1
+            rm -f "$pane_log"
+        fi
+    done
+    echo "ok [plain-stop]: Ctrl-Z and fg write a line end and the current line, Ctrl-L and a resize nothing, under bash and dash"
+}
+
 command -v tmux >/dev/null || { echo "missing: tmux" >&2; exit 1; }
 command -v dash >/dev/null || { echo "missing: dash" >&2; exit 1; }
 command -v strace >/dev/null || { echo "missing: strace" >&2; exit 1; }
-bash_scenario || true
-dash_scenario || true
-fight_scenario || true
-shell_screen_scenario || true
-resize_scenario || true
-window_command_scenario || true
-writes_scenario || true
+# TERMINAL_SCENARIOS="plain_stop ..." runs only those, while working on one.
+for each in ${TERMINAL_SCENARIOS:-bash dash fight shell_screen resize window_command writes plain_walkthrough plain_stop}; do
+    "${each}_scenario" || true
+done
 tmux_stop
 if [ "$tmux_failures" -ne 0 ]; then
     echo "terminal test: $tmux_failures failure(s)"

@@ -11,19 +11,22 @@ work=$2
 command -v strace >/dev/null || { echo "missing: strace" >&2; exit 1; }
 
 mkdir -p "$work"
-# Checked as every scripted game is, with strace starting the game.
-cmake -DGAME="$game" -DCASE=walkthrough -DNAME=walkthrough -DWORK="$work" \
-    "-DWRAPPER=strace;-e;trace=write;-o;$work/writes.trace" -P tests/e2e/run_case.cmake
+# The walkthrough as it is and in plain text.
+for case in walkthrough walkthrough_plain; do
+    # Checked as every scripted game is, with strace starting the game.
+    cmake -DGAME="$game" -DCASE=$case -DNAME=$case -DWORK="$work" \
+        "-DWRAPPER=strace;-e;trace=write;-o;$work/$case.trace" -P tests/e2e/run_case.cmake
 
-writes=$(grep -c '^write(1,' "$work/writes.trace")
-lines=$(wc -l <"$work/walkthrough.stdout")
-# Where a player would stop: at each line typed and at each key wait.
-typed=$(wc -l <"$work/walkthrough.input")
-waits=$(grep -o 'Нажми любую клавишу, чтобы продолжить\.\.\.' "$work/walkthrough.stdout" | wc -l)
-stops=$((typed + waits))
-echo "the walkthrough wrote $lines lines in $writes writes, for $stops stops ($typed lines typed, $waits key waits)"
-# At most one write per stop: output goes out only when the game would wait.
-if [ "$writes" -gt "$stops" ]; then
-    echo "too many writes: the output is not held back until the game waits" >&2
-    exit 1
-fi
+    writes=$(grep -c '^write(1,' "$work/$case.trace")
+    lines=$(wc -l <"$work/$case.stdout")
+    # Where a player would stop: at each line typed and at each key wait.
+    typed=$(wc -l <"$work/$case.input")
+    waits=$(grep -o 'Нажми любую клавишу, чтобы продолжить\.\.\.' "$work/$case.stdout" | wc -l)
+    stops=$((typed + waits))
+    echo "$case wrote $lines lines in $writes writes, for $stops stops ($typed lines typed, $waits key waits)"
+    # At most one write per stop: output goes out only when the game would wait.
+    if [ "$writes" -gt "$stops" ]; then
+        echo "too many writes in $case: the output is not held back until the game waits" >&2
+        exit 1
+    fi
+done

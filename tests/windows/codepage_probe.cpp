@@ -9,7 +9,7 @@
 // probe's standard streams, so that it can be started with one of them
 // redirected to a file and the console still its window.
 //
-//   tyurma_codepage_probe REPORT GAME.exe
+//   tyurma_codepage_probe REPORT GAME.exe [ARGUMENT...]
 
 #include <cstdio>
 #include <string>

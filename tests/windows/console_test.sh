@@ -22,6 +22,8 @@
 #   stdout_file  the opening fight typed at the console, with standard
 #                output redirected to a file: the key waits wait for a key,
 #                and the game is driven by what the file shows
+#   plain        /plain: the opening fight and a walk with nothing cleared
+#                (no "cls"), no map, the ways out named
 # In every scenario the window is titled "Тюрьма" while the game runs and
 # gets its own title back, and the code pages are given back.
 set -uo pipefail
@@ -156,8 +158,8 @@ save_screen() {
     { echo "=== $1"; screen; } >>"$log"
 }
 
-# start [REDIRECTIONS]: the game under the probe, which hands its standard
-# streams, redirected as given, on to the game.
+# start [ARGUMENTS AND REDIRECTIONS]: the game under the probe, which hands
+# the arguments and its standard streams, redirected as given, on to it.
 start() {
     local command="'$emulator' '$probe' 'Z:$report' '$game' ${1:-}"
     start_pane "$work/$scenario.tmux" 100 50 \
@@ -351,6 +353,36 @@ stdin_file)
     ! on_screen -q "$pause_pattern" || fail "the game waited with PAUSE on redirected input"
     on_screen -qx 'Здесь лежит труп: Зомби-сокамерник' || fail "the opening fight was not won as scripted"
     on_screen -qx "$prompt" || fail "the game did not end at the prompt"
+    ;;
+plain)
+    start /plain
+    [ "$(wait_state)" = pause ] || fail "no key wait after the first scene"
+    save_screen "first scene"
+    on_screen -q 'ТЫ ЗДЕСЬ' && fail "the map was drawn in plain text"
+    on_screen -qx 'Выходы: север.' || fail "the first scene does not name its way out"
+    # The line after the description, and no empty line before the scene.
+    [ "$(screen | sed -n 1p)" = 'Текущее здоровье: 60' ] || fail "the first scene does not open the window"
+    [ "$(screen | grep -A 1 -x 'Здесь ты гнил последние три недели.' | sed -n 2p)" = 'Выходы: север.' ] ||
+        fail "the ways out do not follow the description"
+    press_key
+    [ "$(wait_state)" = menu ] || fail "one key press does not end the key wait"
+    # A "cls" would have emptied the window: the scene is still above the
+    # fight's menu, which follows an empty line.
+    [ "$(screen | sed -n 1p)" = 'Текущее здоровье: 60' ] || fail "the screen was cleared in plain text"
+    mapfile -t answers < <(lines_of "$cases/opening.in")
+    play prompt
+    [ "$(state)" = prompt ] || fail "the opening fight did not end at the prompt"
+    save_screen "after the fight"
+    # The spoils, then the cell drawn again: a clear stood between them.
+    on_screen -q '^Ты забрал с тела Зомби-сокамерника: заточка' || fail "the spoils were cleared away"
+    on_screen -qx 'Здесь лежит труп: Зомби-сокамерник' || fail "the opening fight was not won as scripted"
+    on_screen -q 'Зомби-сокамерник: 3 ЕЗ' || fail "the fight's last round was cleared away"
+    type_line 'иди на север'
+    [ "$(wait_state)" = pause ] || fail "no key wait in the corridor"
+    on_screen -qx 'Выходы: юг, восток, запад.' || fail "the corridor does not name its ways out"
+    on_screen -q 'ТЫ ЗДЕСЬ' && fail "the map was drawn in plain text"
+    press C-c
+    expect_end ""
     ;;
 stdout_file)
     start ">'$work/$scenario.stdout'"

@@ -3,7 +3,10 @@
 // terminal the game plays on the alternate screen, each line is typed in a
 // line editor (libedit, where the build has it, else the terminal's own
 // line input), a key wait switches the terminal to single key presses, and
-// a game stopped with Ctrl-Z draws its screen again when it goes on.
+// a game stopped with Ctrl-Z draws its screen again when it goes on. In
+// plain text (asked for, or a terminal that cannot clear) it writes no
+// control sequence at all: the terminal's own line input reads the lines,
+// and nothing is drawn again.
 
 #include <cerrno>
 #include <cstdlib>
@@ -81,13 +84,18 @@ public:
         activeConsole = this;
         inputTerminal_ = isatty(STDIN_FILENO) == 1;
         outputTerminal_ = isatty(STDOUT_FILENO) == 1;
-        screen_.start(outputTerminal_);
+        plain_ = plainChosen() || (outputTerminal_ && cannotClear());
+        // In plain text the screen is left to the terminal: no alternate
+        // screen, nothing kept to draw again, no last screen at the end.
+        screen_.start(outputTerminal_ && !plain_);
         startJobControl(inputTerminal_, outputTerminal_);
         if (inputTerminal_ || outputTerminal_) {
             std::atexit(finishAtExit);
         }
-        editorWanted_ = inputTerminal_ && outputTerminal_;
+        editorWanted_ = inputTerminal_ && outputTerminal_ && !plain_;
     }
+
+    bool plainText() override { return plain_; }
 
     void write(std::u16string_view text) override
     {
@@ -96,7 +104,9 @@ public:
         }
         const std::size_t from = output_.size();
         utf8::append(output_, text);
-        if (outputTerminal_) {
+        if (outputTerminal_ && plain_) {
+            notePlainLine(std::string_view(output_).substr(from));
+        } else if (outputTerminal_) {
             screen_.shown(output_, from);
         }
     }
@@ -226,6 +236,40 @@ private:
         send(screen_.leave());
     }
 
+    // A terminal that cannot clear or move the cursor, such as an editor's
+    // shell buffer.
+    static bool cannotClear()
+    {
+        const char* type = std::getenv("TERM");
+        return type != nullptr && std::string_view(type) == "dumb";
+    }
+
+    // The game's text on the line the cursor is on, in plain text.
+    void notePlainLine(std::string_view added)
+    {
+        const std::size_t feed = added.rfind('\n');
+        if (feed == std::string_view::npos) {
+            plainLine_ += added;
+        } else {
+            plainLine_.assign(added.substr(feed + 1));
+        }
+    }
+
+    // Going on after a stop in plain text: a line end below what the shell
+    // wrote, and the current line once more (the prompt, the key wait's
+    // notice; nothing at a menu letter or a number), which a screen reader
+    // then reads as what the game waits for. Nothing above it is written
+    // again. Output held back in the background goes out instead, as it
+    // ends with that line itself.
+    void resumePlain()
+    {
+        if (output_.empty()) {
+            output_.push_back('\n');
+            output_.append(plainLine_);
+        }
+        flush();
+    }
+
     void send(std::string_view bytes)
     {
         if (!gone_ && !writeAll(STDOUT_FILENO, bytes)) {
@@ -251,6 +295,14 @@ private:
                 return false;
             }
             if (!outputTerminal_) {
+                continue;
+            }
+            if (plain_) {
+                // A new size draws nothing: the lines stand where the
+                // terminal put them.
+                if (wake == Wake::resumed) {
+                    resumePlain();
+                }
                 continue;
             }
             if (reading_ == Reading::line && lineInput_ != nullptr) {
@@ -351,6 +403,9 @@ private:
         if (inputTerminal_) {
             // The terminal, or the editor, echoed it.
             screen_.echoed(input_);
+            if (input_.find('\n') != std::string::npos) {
+                plainLine_.clear();
+            }
         }
         return true;
     }
@@ -380,6 +435,8 @@ private:
     bool gone_ = false;  // nobody reads standard output any more
     bool inputTerminal_ = false;
     bool outputTerminal_ = false;
+    bool plain_ = false;
+    std::string plainLine_;
     ReadPurpose purpose_ = ReadPurpose::command;
     Reading reading_ = Reading::line;
     // What a key wait, or the editor's key parser, read beyond its key.

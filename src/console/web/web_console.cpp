@@ -33,6 +33,20 @@ EM_JS(void, pageWriteError, (const char16_t* text, int length), {
     console.error(String.fromCharCode.apply(null, HEAPU16.subarray(text >> 1, (text >> 1) + length)));
 });
 
+// The page's switch for screen readers. A page without it plays as before.
+EM_JS(int, pagePlainText, (), {
+    const page = Module["page"];
+    return typeof page["plainText"] === 'function' && page["plainText"]() ? 1 : 0;
+});
+
+// The ways-out line of the scene, which the page gives its map as a name.
+EM_JS(void, pageExits, (const char16_t* text, int length), {
+    const page = Module["page"];
+    if (typeof page["exits"] === 'function') {
+        page["exits"](String.fromCharCode.apply(null, HEAPU16.subarray(text >> 1, (text >> 1) + length)));
+    }
+});
+
 EM_JS(void, pageClear, (), {
     Module["page"]["clear"]();
 });
@@ -104,6 +118,15 @@ public:
     {
         const std::u16string line(text);
         pageWriteError(line.c_str(), static_cast<int>(line.size()));
+    }
+
+    // The player can turn it on and off while the game goes on.
+    bool plainText() override { return plainChosen() || pagePlainText() != 0; }
+
+    void showWaysOut(std::u16string_view text) override
+    {
+        const std::u16string line(text);
+        pageExits(line.c_str(), static_cast<int>(line.size()));
     }
 
     void clearScreen() override

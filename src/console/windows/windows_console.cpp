@@ -177,6 +177,7 @@ public:
         WriteFile(errors, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
     }
 
+    // Never called in plain text (--plain, /plain), which starts no "cls".
     void clearScreen() override
     {
         flush();

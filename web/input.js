@@ -93,9 +93,11 @@ window.TyurmaInput = (function () {
     const current = game();
     const line = input.value;
     input.value = '';
-    // The typed line stays on the screen, as a console echoes it.
+    // The typed line stays on the screen, as a console echoes it, and in
+    // browse mode; the player who just typed it is not read it back.
     const echo = document.createElement('span');
     echo.className = 'echo';
+    echo.setAttribute('aria-live', 'off');
     echo.textContent = line + '\n';
     output.append(echo);
     current.transcript.add(line + '\n');
@@ -173,8 +175,9 @@ window.TyurmaInput = (function () {
   }
 
   // Text that came into the input while no line was asked for (a phone's
-  // keyboard, an input method) counts as typed ahead: its first character
-  // is a key wait's press. Text pasted there is a paste.
+  // keyboard, an input method) counts as typed ahead, every character of
+  // it: the first is a key wait's press, the rest go to the lines. Text
+  // pasted there is a paste.
   function takeStrayText(event) {
     const text = input.value;
     if (text === '' || state() === 'line') return;
@@ -220,12 +223,40 @@ window.TyurmaInput = (function () {
   }
 
   function onClick(event) {
-    if (!playing() || event.button !== 0 || event.target.closest('#ended, .controls')) return;
+    if (!playing() || event.button !== 0 || event.target.closest('#ended, .controls, .top')) return;
     const touch = lastPointer === 'touch';
     if (!touch && selecting()) return;
     if (touch && selecting()) document.getSelection().removeAllRanges();
     if (state() !== 'line') queue({ tap: true });
     focus();
+  }
+
+  // A composition (an input method's, or a phone keyboard's, which composes
+  // every word) that starts at a key wait is that wait's press at once, as
+  // its first letter shows; what it composes is no line's text, and it is
+  // taken out of the input when the composition ends, whatever the page
+  // waits for by then. Meanwhile it is not shown. A composition at a
+  // prompt is the input's own.
+  let dropping = null; // where the dropped composition stands in the input
+
+  function onCompositionStart() {
+    if (!playing() || state() !== 'key') return;
+    dropping = input.selectionStart;
+    input.classList.add('dropping');
+    queue({ composed: true });
+  }
+
+  function onCompositionEnd(event) {
+    if (dropping === null) {
+      takeStrayText(event);
+      return;
+    }
+    const text = event.data ?? '';
+    const value = input.value;
+    const at = value.startsWith(text, dropping) ? dropping : value.lastIndexOf(text);
+    if (text !== '' && at >= 0) input.setRangeText('', at, at + text.length, 'end');
+    dropping = null;
+    input.classList.remove('dropping');
   }
 
   function listen(hooks) {
@@ -235,9 +266,10 @@ window.TyurmaInput = (function () {
       if (event.code === heldKey) heldKey = null;
     }, true);
     input.addEventListener('input', (event) => {
-      if (!event.isComposing) takeStrayText(event);
+      if (!event.isComposing && dropping === null) takeStrayText(event);
     });
-    input.addEventListener('compositionend', takeStrayText);
+    input.addEventListener('compositionstart', onCompositionStart);
+    input.addEventListener('compositionend', onCompositionEnd);
     document.addEventListener('paste', onPaste, true);
     window.addEventListener('pointerdown', (event) => {
       lastPointer = event.pointerType;

@@ -1,8 +1,8 @@
 'use strict';
 
 // The game's side of the page; the build puts map.js, record.js, input.js
-// (the player's side) and load.js (which brings the game module) before it
-// in the one file it serves.
+// (the player's side), reading.js (the plain-text switch) and load.js
+// (which brings the game module) before it in the one file it serves.
 //
 // Plays the game module (tyurma.js, tyurma.wasm) in this page, the way a
 // console would: the game's text goes into the screen, the player types a
@@ -24,7 +24,6 @@
 
   // A line of the floor's map: walls, doors and the marker, nothing else.
   const mapLine = /^[\t +\-|=_]*(ТЫ ЗДЕСЬ)?[\t +\-|=_]*$/;
-  const healthLine = 'Текущее здоровье: ';
   // The prompt's arrow: drawn whole on one line, and not read out.
   const arrow = '------>';
 
@@ -55,11 +54,13 @@
       transcript: new TyurmaRecord.Transcript(),
       command: false, // the line asked for is a command at the prompt
       started: false, // the game has shown something
+      // Plain text, as the game was last told: the screen is never emptied
+      // and no map is drawn. The game asks at every scene and clear.
+      plain: TyurmaReading.on(),
       atTop: true,    // the next text starts a cleared screen, where a map may be
       map: null,      // the map being written: { frame, picture, walls }
       mapLine: '',    // the part of the map's line written so far
-      unnamed: null,  // a map waiting for its room's name
-      proseLine: '',  // the part of the prose line written so far
+      exits: '',      // the ways out of this screen's room, the map's name
     };
     game = current;
     output.replaceChildren();
@@ -75,8 +76,25 @@
         current.started = true;
         show(current, text);
       },
-      clear() {
+      // Plain text runs on as a log that a screen reader can read back: the
+      // game writes an empty line there instead of clearing.
+      plainText() {
+        if (game !== current) return false;
+        current.plain = TyurmaReading.on();
+        // A map drawn before the switch was turned on stays in the log, as
+        // the picture of an earlier scene.
+        if (current.plain) current.map = null;
+        return current.plain;
+      },
+      // The line naming the ways out, with every scene: the map is named
+      // with it, so the room's name is heard in its title line alone.
+      exits(text) {
         if (game !== current) return;
+        current.exits = text;
+        if (current.map !== null) TyurmaMap.name(current.map.picture, text);
+      },
+      clear() {
+        if (game !== current || current.plain) return;
         loading.hidden = true;
         current.transcript.clear();
         output.replaceChildren();
@@ -85,8 +103,7 @@
         current.atTop = true;
         current.map = null;
         current.mapLine = '';
-        current.unnamed = null;
-        current.proseLine = '';
+        current.exits = '';
       },
       takeUnit() {
         if (current.next < current.units.length) {
@@ -146,13 +163,13 @@
   }
 
   // The game's text goes into the view as it is. The map at the top of a
-  // scene goes into an element of its own: it scrolls sideways where it does
-  // not fit, and a screen reader gets it as one picture with the room's
-  // name, not as walls of "+---" and "|". The rest is prose. The screen is
-  // a live region: a screen reader hears each new text as it comes, once,
-  // and reads the same text in browse mode.
+  // scene goes into an element of its own: it scrolls where it does not
+  // fit, and a screen reader gets it as one picture named with the ways out,
+  // not as walls of "+---" and "|". The rest is prose. The screen is a live
+  // region: a screen reader hears each new text as it comes, once, and reads
+  // the same text in browse mode.
   function show(current, text) {
-    while (current.atTop && text !== '') {
+    while (current.atTop && !current.plain && text !== '') {
       const end = text.indexOf('\n');
       const piece = end < 0 ? text : text.slice(0, end + 1);
       const line = (current.mapLine + piece).replace('\n', '');
@@ -162,8 +179,8 @@
       }
       if (current.map === null) {
         current.map = TyurmaMap.create();
+        TyurmaMap.name(current.map.picture, current.exits);
         output.append(current.map.frame);
-        current.unnamed = current.map.picture;
       }
       current.map.walls.append(piece);
       current.transcript.add(piece);
@@ -185,22 +202,6 @@
       }
       if (piece !== '') output.append(piece);
     });
-    nameMap(current, text);
-  }
-
-  // The map is named after the room it shows: the first line of the scene
-  // after the health line is the room's title.
-  function nameMap(current, text) {
-    if (current.unnamed === null) return;
-    const lines = (current.proseLine + text).split('\n');
-    current.proseLine = lines.pop();
-    for (const line of lines) {
-      if (line.trim() === '' || line.startsWith(healthLine)) continue;
-      TyurmaMap.name(current.unnamed, line.trim());
-      current.unnamed = null;
-      current.proseLine = '';
-      return;
-    }
   }
 
   // The module could not be loaded, or the game broke down while it was
@@ -239,9 +240,8 @@
       current.resume = resolve;
       setState(waitingFor);
       fitInput();
-      if (current.map !== null) TyurmaMap.reveal(current.map.picture);
       TyurmaInput.focus();
-      input.scrollIntoView({ block: 'nearest' });
+      keepInView(current);
       TyurmaInput.handOver(current);
     });
   }
@@ -273,13 +273,22 @@
   // game takes the player's input at once.
   TyurmaInput.listen({ game: () => game, state, playing, proceed });
 
+  // The prompt and the marker in view together: where the screen is too
+  // low for the whole map above the prompt, the map gets the height that is
+  // left and scrolls inside itself to the marker's row.
+  function keepInView(current) {
+    const picture = current.map !== null && current.map.picture.isConnected ? current.map.picture : null;
+    if (picture !== null) TyurmaMap.fitAbove(picture, input);
+    input.scrollIntoView({ block: 'nearest' });
+    if (picture !== null) TyurmaMap.reveal(picture);
+  }
+
   // A turned phone, a zoom or the on-screen keyboard: the prompt and the
   // marker stay in view.
   function refit() {
     if (state() === 'line' || state() === 'key') {
       fitInput();
-      if (game.map !== null) TyurmaMap.reveal(game.map.picture);
-      input.scrollIntoView({ block: 'nearest' });
+      keepInView(game);
     }
   }
   window.addEventListener('resize', refit);

@@ -157,7 +157,7 @@ describe('the loading line', () => {
       const box = loading.getBoundingClientRect();
       return {
         inScreen: screen.contains(loading),
-        afterHeading: !!(screen.querySelector('h1').compareDocumentPosition(loading) & Node.DOCUMENT_POSITION_FOLLOWING),
+        afterHeading: !!(document.querySelector('h1').compareDocumentPosition(loading) & Node.DOCUMENT_POSITION_FOLLOWING),
         text: loading.textContent,
         shown: box.width > 0 && box.height > 0 && getComputedStyle(loading).visibility === 'visible',
         times: screen.textContent.split('Загрузка...').length - 1,

@@ -134,9 +134,10 @@ describe('scripted games typed into the page', () => {
   // finish, the page still waits for a line. The games that cannot be
   // played here are tagged not-on=web in cases.txt and never listed.
   for (const [name, scripted] of cases) {
+    // A game with arguments (plain text) is played with the page's switch,
+    // in reading.test.mjs.
+    if (scripted.args.length > 0) continue;
     test(name, async () => {
-      // The page takes no command-line arguments.
-      assert.deepEqual(scripted.args, [], `the page cannot play ${name} with its arguments: tag it not-on=web`);
       const lines = inputLines([scripted.input]);
       const expected = caseFile(scripted.expected);
 
@@ -412,20 +413,18 @@ describe('nothing the player does is lost', () => {
       },
     },
     {
-      name: 'a letter composed with an input method ends a key wait when it is committed, and types a line',
+      name: 'a letter composed with an input method ends a key wait as the composition starts, and types a line',
       only: 'input method events',
       async run() {
         const game = await newGame();
         assert.equal(await state(game.page), 'key');
-        const compose = async () => {
-          await game.cdp.send('Input.imeSetComposition', { text: 'а', selectionStart: 1, selectionEnd: 1 });
-          await settle(game);
-        };
-        await compose();
-        assert.equal(await state(game.page), 'key', 'a letter still being composed is no key press');
-        assert.equal(await act(game, () => game.cdp.send('Input.insertText', { text: 'а' })), 'line');
+        const compose = () => game.cdp.send('Input.imeSetComposition', { text: 'а', selectionStart: 1, selectionEnd: 1 });
+        // A phone keyboard composes every word: its first letter is the press.
+        assert.equal(await act(game, compose), 'line');
+        await game.cdp.send('Input.insertText', { text: 'а' });
         assert.equal(await game.page.$eval('#command', (e) => e.value), '', 'the wait took the letter');
         await compose();
+        await settle(game);
         await game.cdp.send('Input.insertText', { text: 'а' });
         assert.equal(await game.page.$eval('#command', (e) => e.value), 'а');
         assert.equal(await act(game, () => pressKey(game, 'Enter')), 'key');
@@ -619,7 +618,8 @@ describe('a screen reader', () => {
       role: e.getAttribute('role'), label: e.getAttribute('aria-label'), walls: e.textContent,
     }));
     assert.equal(map.role, 'img');
-    assert.match(map.label, /Коридор\./);
+    // Named with the ways out: the room's name is heard in its title line.
+    assert.match(map.label, /^Карта этажа\. Выходы: [а-я ,()]+\.$/);
     assert.ok(map.walls.includes('+------------__-------  ---+---  ---+'), 'the walls are drawn');
     const read = await readOut();
     assert.doesNotMatch(read, /\+---|\|/, 'no wall is read out');
@@ -632,7 +632,7 @@ describe('a screen reader', () => {
       walk(tree);
       const images = nodes.filter((n) => n.role === 'image' || n.role === 'img');
       assert.equal(images.length, 1, `one picture: ${JSON.stringify(images)}`);
-      assert.match(images[0].name, /Коридор\./);
+      assert.match(images[0].name, /^Карта этажа\. Выходы: [а-я ,()]+\.$/);
       assert.ok(!nodes.some((n) => /\+---|------>/.test(n.name ?? '')), 'no box drawing and no arrow reaches the tree');
       const texts = nodes.filter((n) => n.role === 'StaticText' && (n.name ?? '').includes('Тебя замечает обходящий коридор охранник.'));
       assert.equal(texts.length, 1, `the guard is heard once: ${JSON.stringify(texts)}`);

@@ -165,7 +165,7 @@ export async function launch() {
 // its view: text as written (the map's lines as well, in their own element),
 // a CLEAR whenever the view is emptied, and the typed lines the page echoes
 // apart, so that the record compares with what the POSIX build writes.
-function recordView() {
+export function recordView() {
   window.tyurmaRecord = { text: '', echoes: [], withEchoes: '', waits: 0 };
   // What the content security policy refused is an error of the page's.
   document.addEventListener('securitypolicyviolation', (e) => {
@@ -203,15 +203,31 @@ function recordView() {
   }).observe(document, { childList: true, subtree: true, attributes: true, attributeFilter: ['data-state'] });
 }
 
-export async function openGame(browser, url, viewport = { width: 1024, height: 768 }) {
+// The key under which the page remembers its plain-text switch.
+export const PLAIN_KEY = 'tyurma-plain';
+
+// Opens the page as a player does: as a new visitor, or with `plain` as one
+// who turned the plain-text switch on in an earlier visit (the browser's
+// storage is shared by every test of an origin; a reload keeps what the
+// page itself stored). `init` runs in every document of it before the
+// page's own scripts.
+export async function openGame(browser, url, viewport = { width: 1024, height: 768 }, { plain = false, init = null } = {}) {
   const page = await browser.newPage();
   await page.setViewport(viewport);
+  const visit = await page.evaluateOnNewDocument((key, plain) => {
+    try {
+      if (plain) localStorage.setItem(key, '1');
+      else localStorage.removeItem(key);
+    } catch { /* a document without storage */ }
+  }, PLAIN_KEY, plain);
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
   page.on('response', (r) => { if (!r.ok()) errors.push(`${r.status()} ${r.url()}`); });
   await page.evaluateOnNewDocument(recordView);
+  if (init) await page.evaluateOnNewDocument(init);
   await page.goto(url);
+  await page.removeScriptToEvaluateOnNewDocument(visit.identifier);
   const cdp = engine === 'chromium' ? await page.createCDPSession() : null;
   return { page, cdp, errors };
 }
@@ -468,10 +484,11 @@ export function inputLines(names) {
 }
 
 // The scripted games of the native build that the page plays, by name,
-// with their input and expected output files and their arguments, as the
-// one reader of tests/e2e/cases.txt gives them (tests/e2e/list_cases.cmake,
-// run by the cmake on the PATH or named in $CMAKE); a game tagged not to
-// run on the web is left out.
+// with their input and expected output files and the game's arguments
+// (--plain: played with the page's plain-text switch on), as the one reader of
+// tests/e2e/cases.txt gives them (tests/e2e/list_cases.cmake, run by the
+// cmake on the PATH or named in $CMAKE); a game tagged not to run on the
+// web is left out.
 export function gameCases() {
   const dir = mkdtempSync(join(tmpdir(), 'tyurma-cases-'));
   try {

@@ -17,7 +17,9 @@ import {
 let server;
 let browser;
 const cases = gameCases();
-const opening = caseFile('opening.out');
+// The opening game's output, but the line end the native run writes when
+// its input ends at the prompt: a page's input never ends.
+const opening = caseFile('opening.out').replace(/\n$/, '');
 const SWITCH = 'Для чтения с экрана';
 // The sizes where the screen is lowest: 200 % zoom of a small window, and
 // a phone held sideways.
@@ -286,11 +288,12 @@ describe('the plain-text switch', () => {
     // keeps the focus and its own Enter; the player goes back to the game.
     await page.click('#plain');
     await page.focus('#command');
-    await play(game, inputLines(['patrol.in']).slice(1));
+    // The patrol game's lines after the opening's and its walk north.
+    await play(game, inputLines(['patrol.in']).slice(inputLines(['opening.in']).length + 1));
     const after = (await record(page)).text.slice(before.length + plainPart.length);
     assert.ok(after.includes(CLEAR), 'screens are cleared again');
     // One game throughout: the patrol's fight ends as it does in the console.
-    assert.equal(await viewText(page), lastScreen(opening + caseFile('patrol.out')));
+    assert.equal(await viewText(page), lastScreen(caseFile('patrol.out').replace(/\n$/, '')));
     assert.equal(await page.$$eval('#output .map', (all) => all.length), 1, 'the last scene has its map');
     noErrors(game);
     await page.close();

@@ -93,18 +93,8 @@ TEST(JobControl, BackgroundThenForegroundLeavesTheGameReadingAsBefore)
                     ASSERT_TRUE(cleared) << "the screen was not drawn again";
                     ASSERT_TRUE(program.waitForText(kNotice, *cleared));
                     program.readFor(100ms);
-                    probe.skipTo(program.output().size());
-                    program.type("x");
-                    ASSERT_TRUE(probe.atPrompt()) << program.output();
-                    program.type("y\r");
-                    EXPECT_EQ(probe.received(), "y") << program.output();
-                } else if (point == Point::menuLetter) {
-                    program.type(TYURMA_LINE_EDITING_BUILT ? "\x15" "б\r" : "б\r");
-                    EXPECT_TRUE(program.waitForText("letter 1073", probe.seen())) << program.output();
-                } else {
-                    program.type("отри\r");
-                    EXPECT_EQ(probe.received(), TYURMA_LINE_EDITING_BUILT ? "осмотри" : "отри") << program.output();
                 }
+                expectReadingGoesOn(probe, point);
             }
         }
     }

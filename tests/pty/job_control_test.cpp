@@ -30,19 +30,6 @@ Start jobUnderShell()
     return start;
 }
 
-// The shell has the terminal: the job has stopped.
-bool shellHasTheTerminal(PtyProgram& program)
-{
-    const auto deadline = Clock::now() + kPatience;
-    while (program.foregroundGroup() != program.pid()) {
-        if (Clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(5ms);
-    }
-    return true;
-}
-
 // Stopped, continued in the background, then in the foreground: the game
 // takes its mode again only then, and the same read goes on. A shell may
 // hand the terminal back with SIGCONT (dash) or without any signal (bash:

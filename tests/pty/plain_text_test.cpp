@@ -204,18 +204,6 @@ std::string reach(PtyProgram& game, Point point)
     return std::string(kPrompt);
 }
 
-bool shellHasTheTerminal(PtyProgram& program)
-{
-    const auto deadline = Clock::now() + kPatience;
-    while (program.foregroundGroup() != program.pid()) {
-        if (Clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(5ms);
-    }
-    return true;
-}
-
 // Ctrl-Z, then fg: a line end and the line the game waits on, nothing
 // else; and the game reads on as before. Also when the shell continues it
 // in the background first and hands it the terminal without a signal.

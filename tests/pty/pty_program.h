@@ -496,4 +496,17 @@ private:
     std::string piped_;
 };
 
+// The shell has the terminal again: its job has stopped or ended.
+inline bool shellHasTheTerminal(PtyProgram& program)
+{
+    const auto deadline = Clock::now() + kPatience;
+    while (program.foregroundGroup() != program.pid()) {
+        if (Clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(5ms);
+    }
+    return true;
+}
+
 }  // namespace pty

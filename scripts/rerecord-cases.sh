@@ -11,7 +11,9 @@
 # Each game's expected output, tests/e2e/cases/NAME.out, is written anew from
 # its input NAME.in and its arguments, also where it does not exist yet;
 # nothing is written unless every game played ended with status 0 and
-# nothing on standard error.
+# nothing on standard error. The records that the transcript tests expect,
+# tests/e2e/transcript/NAME.txt, are the same games played with
+# --transcript: each is written anew with them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -23,11 +25,29 @@ if [ -z "$game" ]; then
 fi
 cmake -DGAME="$game" -DWORK=build/rerecord/games -DCASE="${1:-}" -P tests/e2e/record_cases.cmake
 
-git --no-pager diff --stat -- tests/e2e/cases
-git --no-pager diff --text -- tests/e2e/cases
+records=build/rerecord/records
+rm -rf "$records"
+mkdir -p "$records"
+for expected in tests/e2e/transcript/*.txt; do
+    name=$(basename "$expected" .txt)
+    [ -z "${1:-}" ] || [ "$1" = "$name" ] || continue
+    if ! "$game" --transcript "$records/$name.txt" <"tests/e2e/cases/$name.in" >/dev/null 2>"$records/$name.err" \
+        || [ -s "$records/$name.err" ]; then
+        echo "the record of $name could not be made; nothing of it is written:" >&2
+        cat "$records/$name.err" >&2
+        exit 1
+    fi
+done
+for made in "$records"/*.txt; do
+    [ -e "$made" ] || continue
+    cp "$made" "tests/e2e/transcript/$(basename "$made")"
+done
+
+git --no-pager diff --stat -- tests/e2e/cases tests/e2e/transcript
+git --no-pager diff --text -- tests/e2e/cases tests/e2e/transcript
 # A new game's expected output, whole.
 git ls-files --others --exclude-standard -- tests/e2e/cases | while read -r new; do
     echo "new: $new"
     git --no-pager diff --no-index --text -- /dev/null "$new" || true
 done
-git status --short -- tests/e2e/cases
+git status --short -- tests/e2e/cases tests/e2e/transcript

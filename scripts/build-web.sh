@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/packages.sh
 
-ensure_packages cmake make emscripten
+ensure_packages cmake make emscripten python3
 
 build=${1:-build/web}
 # Debian's emcc finds the modules of its JavaScript optimizer only here.

@@ -626,15 +626,16 @@ log_has_no_escape() {
     fi
 }
 cursor_line() { local y; y=$(pane_info '#{cursor_y}'); screen | sed -n "$((y + 1))p"; }
+cursor_is() { [ "$(cursor_line)" = "$1" ]; }
 # The screen, and where its cursor is.
 snapshot() { screen; pane_info '#{cursor_x},#{cursor_y}'; }
 # The game waits: the screen has stood still for a moment, and the terminal
-# takes single keys (a key wait) or lines.
+# takes single keys, for a key wait or the game's reader.
 plain_still=""
 plain_waits() {
     local now
     now=$(snapshot)
-    if [ "$now" = "$plain_still" ] && { key_mode || line_mode; }; then
+    if [ "$now" = "$plain_still" ] && { key_mode || editor_mode; }; then
         return 0
     fi
     plain_still=$now
@@ -653,7 +654,7 @@ play_plain_walkthrough() {
             poll "no key mode at a key wait" key_mode || return 1
             press x
         else
-            line_mode || fail "a line is not read by the terminal's own line input" || return 1
+            editor_mode || fail "a line is not read by the game's own reader" || return 1
             type_line "${lines[$index]}"
             index=$((index + 1))
         fi
@@ -664,7 +665,9 @@ differs_from() { [ "$(snapshot)" != "$1" ]; }
 
 # dash (which writes no escape sequence of its own) with --plain, and with
 # TERM=dumb: the whole walkthrough, no escape byte in the pane, no map, the
-# ways out named with the lock before the key and without it after.
+# ways out named with the lock before the key and without it after, and
+# after a typed command no more than one empty line (the echo of Enter is
+# the command's line end).
 plain_walkthrough_scenario() {
     local way name
     for way in "./$(basename "$game") --plain" "TERM=dumb ./$(basename "$game")"; do
@@ -677,9 +680,11 @@ plain_walkthrough_scenario() {
         expect_exit_status 0 || return 1
         log_has_no_escape || return 1
         grep -q 'ТЫ ЗДЕСЬ' "$pane_log" && { fail "the map was drawn in plain text ($way)" || return 1; }
-        grep -q '^Выходы: юг (дверь заперта), восток, запад\.' "$pane_log" ||
+        grep -q '^Куда идти: юг (дверь заперта), восток, запад\.' "$pane_log" ||
             { fail "no ways out with the locked door ($way)" || return 1; }
-        grep -q '^Выходы: юг, восток, запад\.' "$pane_log" || { fail "no ways out ($way)" || return 1; }
+        grep -q '^Куда идти: юг, восток, запад\.' "$pane_log" || { fail "no ways out ($way)" || return 1; }
+        perl -0777 -ne 'exit(/справки\): [^\r\n]+\r\n\r\n\r\n/ ? 1 : 0)' "$pane_log" ||
+            { fail "two empty lines after a typed command ($way)" || return 1; }
         grep -q '^Выход в другой корпус\.' "$pane_log" ||
             { fail "the walkthrough did not reach the exit room ($way)" || return 1; }
         rm -f "$pane_log"
@@ -688,10 +693,12 @@ plain_walkthrough_scenario() {
 }
 
 # What Ctrl-Z and fg leave in plain text, at SHELL (bash or dash): the
-# shell's lines, then an empty line and the line the game waits on, once;
-# nothing of the game drawn again.
-plain_stop_is_one_line() {
-    local waiting=$1 shell=$2 lines_before
+# shell's lines, then an empty line and WAITING, what the game waits for
+# (the prompt, the notice, or at the fight letter the status line and the
+# menu, its runs of blanks as one), the cursor on its last line or, after a
+# menu, below it; nothing of the game drawn again.
+plain_stop_shows() {
+    local waiting=$1 shell=$2 lines_before y from shown
     lines_before=$(screen | grep -c 'Текущее здоровье')
     press C-z
     wait_text "Stopped" || return 1
@@ -702,11 +709,11 @@ plain_stop_is_one_line() {
     type_line "fg"
     wait_text "./$(basename "$game") --plain" || return 1
     sleep 0.5
-    [ "$(cursor_line)" = "$waiting" ] || fail "after fg the cursor is not on '$waiting'" || return 1
-    local y
     y=$(pane_info '#{cursor_y}')
-    [ -z "$(screen | sed -n "${y}p")" ] || fail "no empty line before '$waiting' after fg" || return 1
-    [[ $(screen | sed -n "$((y - 1))p") == *"--plain" ]] || fail "more than a line end and '$waiting' after fg" || return 1
+    from=$(screen | grep -n -- '--plain$' | tail -n 1 | cut -d: -f1)
+    shown=$(screen | sed -n "$((from + 1)),$((y + 1))p" | tr -s ' ')
+    [ "$shown" = "$(printf '\n%s' "$waiting")" ] ||
+        fail "after fg not a line end and '$waiting' alone, but '$shown'" || return 1
     [ "$(screen | grep -c 'Текущее здоровье')" = "$lines_before" ] || fail "the game was drawn again after fg" || return 1
 }
 
@@ -724,10 +731,18 @@ plain_stop_scenario() {
         fi
         type_line "./$(basename "$game") --plain"
         wait_key "Здесь ты гнил последние три недели." || return 1
-        plain_stop_is_one_line "Нажми любую клавишу, чтобы продолжить..." "$shell" || return 1
+        plain_stop_shows "Нажми любую клавишу, чтобы продолжить..." "$shell" || return 1
         poll "no key mode after fg" key_mode || return 1
-        # The key wait still takes one key: the а goes to the menu.
-        press x а Enter
+        press x
+        wait_text "в) Сменить оружие" || return 1
+        poll "no line read at the menu" editor_mode || return 1
+        plain_stop_shows "Торнвальд: 60 ЕЗ Зомби-сокамерник: 10 ЕЗ
+а) ударить кулаком
+б) Ударить ногой
+в) Сменить оружие
+" "$shell" || return 1
+        poll "no line read at the menu after fg" editor_mode || return 1
+        choose а
         wait_key "Торнвальд бьёт Зомби-сокамерника кулаком и наносит ему 3 единиц урона." || return 1
         local key
         for key in x а x а x а x x x; do
@@ -735,17 +750,17 @@ plain_stop_scenario() {
                 poll "no key wait" key_mode || return 1
                 press x
             else
-                poll "no line read at the menu" line_mode || return 1
+                poll "no line read at the menu" editor_mode || return 1
                 sleep 0.2
                 choose а
             fi
             sleep 0.3
         done
-        wait_text "Введи команду (help для справки)------>" || return 1
-        poll "no line read at the prompt" line_mode || return 1
+        wait_text "Введи команду (help для справки):" || return 1
+        poll "no line read at the prompt" editor_mode || return 1
         sleep 0.3
-        [ "$(cursor_line)" = "Введи команду (help для справки)------>" ] || fail "the fight did not end at the prompt" || return 1
-        plain_stop_is_one_line "Введи команду (help для справки)------>" "$shell" || return 1
+        [ "$(cursor_line)" = "Введи команду (help для справки):" ] || fail "the fight did not end at the prompt" || return 1
+        plain_stop_shows "Введи команду (help для справки):" "$shell" || return 1
         local before
         before=$(screen)
         press C-l
@@ -753,12 +768,23 @@ plain_stop_scenario() {
         sleep 0.5
         tm resize-window -t "$tmux_target" -x 132 -y 50
         sleep 0.5
-        # Only the terminal's own echo of the key.
-        [[ $(cursor_line) == "Введи команду (help для справки)------> ^L" ]] ||
-            fail "Ctrl-L did more than the terminal's echo" || return 1
-        press C-u
-        type_line "иди на юг"
+        # Not even an echo of the key.
+        [ "$(cursor_line)" = "Введи команду (help для справки):" ] || fail "Ctrl-L wrote something" || return 1
+        # The game's reader: Left, Home and F1 go whole, Backspace rubs out a
+        # letter with its mark, Up gives back the command as the game took it.
+        type_text "иди на юг"
+        press Left Home F1
+        type_text "х̆"
+        press BSpace
+        poll "Backspace left something of the letter" cursor_is "Введи команду (help для справки): иди на юг" || return 1
+        press Enter
         wait_text "Дальше некуда идти." || return 1
+        poll "no line read after the command" editor_mode || return 1
+        press Up
+        poll "Up does not give back the command as the game took it" \
+            cursor_is "Введи команду (help для справки): иди на юг" || return 1
+        press C-u
+        poll "Ctrl-U left the line" cursor_is "Введи команду (help для справки):" || return 1
         type_line "выход"
         poll "the game did not end" shell_prompt_shown || return 1
         type_line 'echo "status=$?"'
@@ -768,7 +794,7 @@ plain_stop_scenario() {
             rm -f "$pane_log"
         fi
     done
-    echo "ok [plain-stop]: Ctrl-Z and fg write a line end and the current line, Ctrl-L and a resize nothing, under bash and dash"
+    echo "ok [plain-stop]: Ctrl-Z and fg write a line end and what the game waits for, Ctrl-L and a resize nothing, the game's reader's keys, under bash and dash"
 }
 
 command -v tmux >/dev/null || { echo "missing: tmux" >&2; exit 1; }

@@ -4,6 +4,9 @@
 // sequence; the history of commands; answers outside it; the end of input;
 // no echo of its own where the terminal did not echo.
 
+#include <signal.h>
+
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -121,6 +124,36 @@ TEST(PlainReader, CtrlDOnAnEmptyLineEndsTheInput)
     ASSERT_TRUE(status);
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
     EXPECT_TRUE(isLineMode(probe.program().localModes()));
+}
+
+// Each signal that ends the program while the reader reads leaves a
+// terminal that echoes lines again.
+TEST(PlainReader, SignalsLeaveTheTerminalSane)
+{
+    const struct {
+        int sig;
+        const char* key;  // typed, or nothing for a signal from outside
+    } cases[] = {
+        {SIGINT, "\x03"}, {SIGQUIT, "\x1c"}, {SIGTERM, nullptr}, {SIGHUP, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(strsignal(c.sig)) + (c.key != nullptr ? " typed" : " sent"));
+        Probe probe(Start{}, "dumb");
+        ASSERT_TRUE(probe.program().started());
+        ASSERT_TRUE(atPrompt(probe));
+        probe.program().type("иди");
+        ASSERT_TRUE(probe.program().waitForText("иди", probe.seen()));
+        if (c.key != nullptr) {
+            probe.program().type(c.key);
+        } else {
+            ASSERT_EQ(kill(probe.program().pid(), c.sig), 0);
+        }
+        const std::optional<int> status = probe.program().waitForExit();
+        ASSERT_TRUE(status) << "the program did not end";
+        ASSERT_TRUE(WIFSIGNALED(*status)) << "status " << *status;
+        EXPECT_EQ(WTERMSIG(*status), c.sig);
+        EXPECT_TRUE(isLineMode(probe.program().localModes())) << "echo and line mode were not restored";
+    }
 }
 
 // A terminal that did not echo (an editor's shell buffer shows its own

@@ -107,7 +107,7 @@ public:
         // The line end the game writes after a command is the one the
         // reader echoed for Enter: written again, it would stand as an
         // empty line that a game read from a file does not have.
-        if (std::exchange(lineEndEchoed_, false) && !text.empty() && text.front() == u'\n') {
+        if (!text.empty() && std::exchange(lineEndEchoed_, false) && text.front() == u'\n') {
             text.remove_prefix(1);
         }
         const std::size_t from = output_.size();

@@ -4,10 +4,13 @@
 # when the copy is of the same stamp, without asking the server.
 #
 #   cmake -DTEMPLATE=web/index.html -DPAGE_DIR=build/web/page
-#         -DFILES=style.css,page.js,... -P page_stamp.cmake
+#         -DFILES=style.css,page.js,... -DTYURMA_VERSION=1.1.0 -P page_stamp.cmake
 #
 # FILES: the "load" files of web/files.txt, in its order.
 string(REPLACE "," ";" files "${FILES}")
+if(NOT TYURMA_VERSION)
+  message(FATAL_ERROR "page_stamp.cmake: no TYURMA_VERSION")
+endif()
 if(NOT files)
   message(FATAL_ERROR "page_stamp.cmake: no FILES")
 endif()

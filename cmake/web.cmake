@@ -94,7 +94,7 @@ endforeach()
 list(JOIN page_load_files "," page_load_arg)
 add_custom_command(OUTPUT "${page_index}"
   COMMAND "${CMAKE_COMMAND}" "-DTEMPLATE=${CMAKE_SOURCE_DIR}/web/index.html"
-          "-DPAGE_DIR=${TYURMA_PAGE_DIR}" "-DFILES=${page_load_arg}"
+          "-DPAGE_DIR=${TYURMA_PAGE_DIR}" "-DFILES=${page_load_arg}" "-DTYURMA_VERSION=${PROJECT_VERSION}"
           -P "${CMAKE_SOURCE_DIR}/cmake/page_stamp.cmake"
   DEPENDS tyurma "${CMAKE_SOURCE_DIR}/web/index.html" "${CMAKE_SOURCE_DIR}/cmake/page_stamp.cmake"
           ${page_load_paths}

@@ -416,11 +416,14 @@ check_deb_autopkgtest() {
     local deb tree=("$2"/tyurma-*/) out=$3 before status=0
     deb=$(the_deb "$1")
     [ -f "${tree[0]}/debian/tests/control" ] || fail "no unpacked source with debian/tests in $2"
+    # Installing needs root, as the test command's installs do.
+    local sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
     before=$(dpkg-query -W -f='${Status}' tyurma 2>/dev/null || true)
     rm -rf "$out"
-    autopkgtest --output-dir="$out" "$deb" "${tree[0]}" -- null || status=$?
+    "${sudo[@]}" autopkgtest --output-dir="$out" "$deb" "${tree[0]}" -- null || status=$?
     if [[ $before != *'install ok installed'* ]]; then
-        dpkg --purge tyurma >/dev/null || true
+        "${sudo[@]}" dpkg --purge tyurma >/dev/null || true
     fi
     [ "$status" -eq 0 ] || fail "autopkgtest failed with status $status (see $out)"
     grep -qx 'scripted-games *PASS' "$out/summary" || fail "the scripted games did not pass: $(cat "$out/summary")"

@@ -28,8 +28,10 @@
 #                full: the game's last output goes out while the console's
 #                input code page is still the game's, before it is given
 #                back
-#   plain        /plain: the opening fight and a walk with nothing cleared
-#                (no "cls"), no map, the ways out named
+#   plain        /PLAIN: the opening fight and a walk with nothing cleared
+#                (no "cls"), no map, the ways out named, and the game's own
+#                key wait (no PAUSE): its notice on a line of its own, one
+#                wait ended by each key press
 # In every scenario the window is titled "Тюрьма" while the game runs and
 # gets its own title back, and the code pages are given back. While the
 # game runs, the code pages are 866 for each side that is the console:
@@ -124,9 +126,11 @@ await_change() {
 differs_from_snapshot() { [ "$(snapshot)" != "$1" ]; }
 
 # One key press at a key wait, and the game going on from it.
+presses=0
 press_key() {
     local before
     before=$(snapshot)
+    presses=$((presses + 1))
     press x
     await_change "$before" "a key press"
 }
@@ -434,8 +438,12 @@ help_held)
         fail "the held output is not the help"
     ;;
 plain)
-    start /plain
+    # The switch in capitals: Windows reads its switches in any case. The
+    # key wait is the game's own, with its notice on a line of its own.
+    pause_pattern='Нажми любую клавишу, чтобы продолжить...'
+    start /PLAIN
     [ "$(wait_state)" = pause ] || fail "no key wait after the first scene"
+    [ "$(cursor_line)" = "$pause_pattern" ] || fail "the key wait's notice is not the game's own: $(cursor_line)"
     save_screen "first scene"
     on_screen -q 'ТЫ ЗДЕСЬ' && fail "the map was drawn in plain text"
     on_screen -qx 'Выходы: север.' || fail "the first scene does not name its way out"
@@ -460,6 +468,15 @@ plain)
     [ "$(wait_state)" = pause ] || fail "no key wait in the corridor"
     on_screen -qx 'Выходы: юг, восток, запад.' || fail "the corridor does not name its ways out"
     on_screen -q 'ТЫ ЗДЕСЬ' && fail "the map was drawn in plain text"
+    # No PAUSE ever spoke, every notice ended its line, and each key press
+    # (a key going down and up again) ended one wait, not two.
+    history=$(tm capture-pane -p -S - -t "$tmux_target" | sed 's/[[:space:]]*$//')
+    grep -q 'Press any key' <<<"$history" && fail "PAUSE ran in plain text"
+    notices=$(grep -c -F -- "$pause_pattern" <<<"$history")
+    [ "$(grep -c -x -F -- "$pause_pattern" <<<"$history")" -eq "$notices" ] ||
+        fail "a key wait's notice shares its line: $(grep -F -- "$pause_pattern" <<<"$history" | grep -v -x -F -- "$pause_pattern")"
+    # The last notice still waits for its key.
+    [ "$notices" -eq $((presses + 1)) ] || fail "$notices key waits for $presses key presses"
     press C-c
     expect_end ""
     ;;

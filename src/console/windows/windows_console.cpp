@@ -1,7 +1,9 @@
 // The console on Windows: the C runtime's wide-character standard streams in
 // text mode under the locale ".866", so that the runtime turns UTF-16 into
 // code page 866 bytes and line feeds into CR LF on the way out, and back on
-// the way in; "cls" and "PAUSE" come from the command interpreter.
+// the way in; "cls" and "PAUSE" come from the command interpreter, but in
+// plain text (/plain), which clears nothing and waits for a key of its own
+// with the game's own notice.
 //
 // The additions: a console on another code page than 866 is switched to it
 // while the game runs, its window is titled with the game's name, and both
@@ -84,6 +86,52 @@ BOOL WINAPI restoreOnControlEvent(DWORD)
     windows::writeRecordOnControlEvent();
     restoreConsole();
     return FALSE;
+}
+
+// Keys that are held with another or switch a mode, and are no key press
+// of their own, as PAUSE takes them.
+bool isModifierKey(WORD key)
+{
+    switch (key) {
+    case VK_SHIFT:
+    case VK_CONTROL:
+    case VK_MENU:
+    case VK_LSHIFT:
+    case VK_RSHIFT:
+    case VK_LCONTROL:
+    case VK_RCONTROL:
+    case VK_LMENU:
+    case VK_RMENU:
+    case VK_LWIN:
+    case VK_RWIN:
+    case VK_CAPITAL:
+    case VK_NUMLOCK:
+    case VK_SCROLL:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// One key press read from the console itself: the key going down, not its
+// release, and not a modifier alone. The console's own line input never
+// sees it, and whatever the runtime has already read of a line stays where
+// it is. Ctrl-C does not come here: the console hands it to the control
+// handler.
+void readOneKeyPress()
+{
+    const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    for (;;) {
+        INPUT_RECORD event{};
+        DWORD read = 0;
+        if (ReadConsoleInputW(input, &event, 1, &read) == 0 || read == 0) {
+            return;
+        }
+        if (event.EventType == KEY_EVENT && event.Event.KeyEvent.bKeyDown &&
+            !isModifierKey(event.Event.KeyEvent.wVirtualKeyCode)) {
+            return;
+        }
+    }
 }
 
 bool isConsole(DWORD whichHandle)
@@ -187,8 +235,19 @@ public:
     void waitForKey() override
     {
         flush();
-        if (readsConsole_) {
+        if (readsConsole_ && !plainText()) {
             std::system("PAUSE");
+            return;
+        }
+        if (readsConsole_) {
+            // PAUSE would speak in the system's language and leave its line
+            // open; a screen reader hears the game's own notice instead, and
+            // the next text starts a line of its own.
+            write(keyWaitNotice);
+            flush();
+            readOneKeyPress();
+            write(u"\n");
+            flush();
             return;
         }
         // "PAUSE" would read a byte of the redirected input, which belongs

@@ -1,7 +1,7 @@
 #!/bin/bash
 # The record of a game (--transcript FILE): byte for byte for three scripted
-# games (ended by the end of input, the exit word and death), appended and never truncated, a file that cannot be opened refused
-# before any screen, a disk that fills up reported after the game, and no
+# games (ended by the end of input, the exit word and death), appended and never truncated, typed control
+# characters kept out of it, a file that cannot be opened refused before any screen, a disk that fills up reported after the game, and no
 # file without the option.
 #
 #   transcript_test.sh GAME CASES EXPECTED [dos WRAPPER...]
@@ -72,6 +72,23 @@ cmp "$work/twice.rec" "$work/twice.expected" || fail "twice: the file does not h
 rm -f "$work/spelled.rec"
 play "$work/help.in" /dev/null /dev/null --transcript=spelled.rec || fail "--transcript=FILE ended with $?"
 cmp -s "$work/spelled.rec" "$work/help.expected" || fail "--transcript=FILE kept another record"
+
+# Control characters typed into a line: the game reads them (with Ctrl-L in
+# it, "иди на север" is not understood, and the player stays in the cell),
+# but the record holds none of them but the tab, so that a form feed in it
+# always starts a screen.
+{ cat "$cases/opening.in"; printf 'иди на с\fевер\n\aпомощь\b\x7f\tи\x1b[A\x01\n'; } | to_game >"$work/controls.in"
+rm -f "$work/controls.rec"
+play "$work/controls.in" "$work/controls.out" "$work/controls.err" --transcript controls.rec ||
+    fail "control characters: status $?"
+play "$work/controls.in" "$work/controls.bare" /dev/null || fail "control characters without a record: status $?"
+cmp -s "$work/controls.out" "$work/controls.bare" || fail "control characters: the game read otherwise with a record"
+grep -q 'Коридор\.' "$work/controls.rec" && fail "control characters: a typed form feed was not read by the game"
+grep -qF 'иди на север' "$work/controls.rec" || fail "control characters: the line with Ctrl-L is not in the record"
+grep -qF "$(printf 'помощь\tи[A')" "$work/controls.rec" || fail "control characters: the tab is not kept in the record"
+LC_ALL=C grep -qP '[\x00-\x08\x0b\x0e-\x1f\x7f]' "$work/controls.rec" &&
+    fail "control characters in the record: $(LC_ALL=C grep -aP '[\x00-\x08\x0b\x0e-\x1f\x7f]' "$work/controls.rec" | od -c | head -5)"
+LC_ALL=C grep -qaP '.\f' "$work/controls.rec" && fail "control characters: a form feed within a line of the record"
 
 # A file that cannot be opened: the message and status 2, before any screen.
 for path in "no-such-folder/x.txt" "."; do

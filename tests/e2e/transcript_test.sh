@@ -1,7 +1,8 @@
 #!/bin/bash
 # The record of a game (--transcript FILE): byte for byte for three scripted
 # games (ended by the end of input, the exit word and death), appended and never truncated, typed control
-# characters kept out of it, a file that cannot be opened refused before any screen, a disk that fills up reported after the game, and no
+# characters kept out of it, a file that cannot be opened refused before any screen, no file left by a
+# game that refuses to start, a disk that fills up reported after the game, and no
 # file without the option.
 #
 #   transcript_test.sh GAME CASES EXPECTED [dos WRAPPER...]
@@ -108,6 +109,31 @@ if ! $dos; then
     [ "$(cat "$work/refused.err")" = "tyurma: не могу вести запись в no-such-folder/x.txt: No such file or directory" ] ||
         fail "the reason is not the system's words: $(cat "$work/refused.err")"
 fi
+
+# A game that refuses to start leaves no file it made, and a file that was
+# there before as it was: a bad argument after the file's name, an answer
+# asked for beside it, and (POSIX) standard input or output not open.
+refusals=("--bogus" "--help")
+if $dos; then refusals+=("/bogus" "/?"); else refusals+=("<&-" ">&-"); fi
+for refusal in "${refusals[@]}"; do
+    for before in none empty; do
+        rm -f "$work/refused.rec"
+        [ "$before" = none ] || : >"$work/refused.rec"
+        case $refusal in
+            "<&-") (cd "$work" && "${wrapper[@]}" "$game" --transcript refused.rec <&- >/dev/null 2>&1) ;;
+            ">&-") (cd "$work" && "${wrapper[@]}" "$game" --transcript refused.rec <"$work/help.in" >&- 2>/dev/null) ;;
+            *) play "$work/help.in" /dev/null /dev/null --transcript refused.rec "$refusal" ;;
+        esac
+        status=$?
+        [ "$status" -eq 2 ] || fail "refused with $refusal: status $status"
+        if [ "$before" = none ]; then
+            [ ! -e "$work/refused.rec" ] || fail "refused with $refusal: the game left the file it made"
+        else
+            [ -f "$work/refused.rec" ] && [ ! -s "$work/refused.rec" ] ||
+                fail "refused with $refusal: the file that was there before did not stay as it was"
+        fi
+    done
+done
 
 # A name as typed, with letters that no single-byte code page holds all of:
 # the file has that name (Windows: not what the ANSI code page made of it),

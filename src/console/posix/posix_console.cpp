@@ -24,6 +24,7 @@
 #include "console/posix/job_control.h"
 #include "console/posix/key_parser.h"
 #include "console/posix/line_editor.h"
+#include "console/posix/record_file.h"
 #include "console/posix/terminal_screen.h"
 #include "console/utf8.h"
 
@@ -78,6 +79,7 @@ public:
     {
         // Standard error may be closed too: then nothing is said.
         if (outputClosedAtStart) {
+            takeBackMadeRecord();
             writeError(u"tyurma: стандартный вывод закрыт\n");
             std::exit(cannotStartStatus);
         }
@@ -213,6 +215,7 @@ private:
     void enterGame()
     {
         if (inputClosedAtStart) {
+            takeBackMadeRecord();
             writeError(u"tyurma: стандартный ввод закрыт\n");
             std::_Exit(cannotStartStatus);
         }

@@ -5,9 +5,11 @@
 #include <csignal>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "console/record_file.h"
@@ -28,6 +30,11 @@ volatile std::sig_atomic_t recordFd = -1;
 volatile std::sig_atomic_t broken = 0;
 
 constexpr int endingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+// The file, when the game made it (it was not there before): its name and
+// what it is, so that a game that refuses to start leaves nothing behind.
+std::string madePath;
+struct stat madeFile {};
 
 // Only async-signal-safe calls: the handlers come here too. False, with
 // errno set, when the file took not all of it.
@@ -154,6 +161,21 @@ private:
 
 }  // namespace
 
+void posix::takeBackMadeRecord()
+{
+    if (madePath.empty()) {
+        return;
+    }
+    struct stat now {};
+    struct stat named {};
+    // Still the file the game made, and nothing written to it.
+    if (fstat(recordFd, &now) == 0 && now.st_size == 0 && stat(madePath.c_str(), &named) == 0 &&
+        named.st_dev == madeFile.st_dev && named.st_ino == madeFile.st_ino) {
+        unlink(madePath.c_str());
+    }
+    madePath.clear();
+}
+
 void posix::writeRecordOnSignal()
 {
     if (recordFd < 0 || broken) {
@@ -171,9 +193,21 @@ void posix::writeRecordOnSignal()
 std::unique_ptr<RecordFile> openRecordFile(const RecordPath& where, std::u16string& shownName, std::u16string& reason)
 {
     shownName = utf8::decode(where.path);
+    const int flags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY;
     int fd = -1;
+    // Made anew, or there before: only a file the game made may it take
+    // away again.
+    bool made = false;
     do {
-        fd = ::open(where.path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+        fd = ::open(where.path.c_str(), flags | O_CREAT | O_EXCL, 0666);
+        made = fd >= 0;
+        if (fd < 0 && errno == EEXIST) {
+            fd = ::open(where.path.c_str(), flags);
+        }
+        // A link to no file yet, or a file gone in between: made as before.
+        if (fd < 0 && errno == ENOENT) {
+            fd = ::open(where.path.c_str(), flags | O_CREAT, 0666);
+        }
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         reason = systemWords(errno);
@@ -191,6 +225,11 @@ std::unique_ptr<RecordFile> openRecordFile(const RecordPath& where, std::u16stri
         fd = moved;
     }
     handleEndingSignals();
+    struct stat opened {};
+    if (made && fstat(fd, &opened) == 0) {
+        madePath = where.path;
+        madeFile = opened;
+    }
     return std::make_unique<PosixRecordFile>(fd, shownName);
 }
 

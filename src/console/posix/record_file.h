@@ -10,4 +10,9 @@ namespace tyurma::posix {
 // that a game ended by a signal leaves its record whole.
 void writeRecordOnSignal();
 
+// A game that refuses to start (a standard stream not open) takes away the
+// record's file if it made it and wrote nothing to it; a file that was
+// there before stays as it was.
+void takeBackMadeRecord();
+
 }  // namespace tyurma::posix

@@ -164,6 +164,28 @@ if [ -w /dev/full ]; then
     if ! $dos; then
         [ "$said" = "tyurma: запись в /dev/full оборвалась: No space left on device" ] ||
             fail "/dev/full: the reason is not the system's words: '$said'"
+        # Ended by a signal while it waits for a line from a pipe: it says
+        # so too, and the signal's effect stands. (A job of a script starts
+        # with SIGINT and SIGQUIT ignored: the terminal's tests send those.)
+        for sig in TERM HUP; do
+            rm -f "$work/feed"
+            mkfifo "$work/feed"
+            (cd "$work" && exec "$game" --transcript /dev/full <feed >"$work/signal.out" 2>"$work/signal.err") &
+            pid=$!
+            exec 7>"$work/feed"
+            cat "$cases/opening.in" >&7
+            for _ in $(seq 300); do
+                grep -q -- '------> ' "$work/signal.out" 2>/dev/null && break
+                sleep 0.1
+            done
+            kill -"$sig" "$pid"
+            { wait "$pid"; } 2>/dev/null
+            status=$?
+            exec 7>&-
+            [ "$status" -eq $((128 + $(kill -l "$sig"))) ] || fail "/dev/full, then SIG$sig: status $status"
+            [ "$(cat "$work/signal.err")" = "tyurma: запись в /dev/full оборвалась: No space left on device" ] ||
+                fail "/dev/full, then SIG$sig: said '$(cat "$work/signal.err")'"
+        done
     fi
 else
     fail "no /dev/full to fill"

@@ -124,12 +124,21 @@ TEST_F(RecordFile, ASignalAtAWaitLeavesTheRecordWhole)
 }
 
 // A record that breaks off (a full disk): at a terminal the game plays on
-// to its end, gives the terminal back, and only then says so, with status
-// 1; a game ended by a signal says nothing and ends by that signal.
+// to its end, gives the terminal back, and only then says so, however it
+// ends: with status 1 by its own rules, by the signal that ended it
+// otherwise.
 TEST(RecordBrokeOff, IsToldAfterTheShellsScreenIsBack)
 {
-    for (const bool hangup : {false, true}) {
-        SCOPED_TRACE(hangup ? "ended by SIGHUP" : "ended by the exit word");
+    const struct {
+        const char* what;
+        const char* typed;  // at the prompt, or nothing
+        int sig;            // sent, or what the keys send; 0 for none
+    } endings[] = {
+        {"the exit word", "выход\r", 0},     {"end of input", "\x04", 0},        {"Ctrl-C", "\x03", SIGINT},
+        {"SIGTERM", nullptr, SIGTERM}, {"SIGHUP", nullptr, SIGHUP}, {"Ctrl-\\", "\x1c", SIGQUIT},
+    };
+    for (const auto& ending : endings) {
+        SCOPED_TRACE(std::string("ended by ") + ending.what);
         const char* const arguments[] = {"--transcript", "/dev/full", nullptr};
         Start start;
         start.arguments = arguments;
@@ -151,22 +160,22 @@ TEST(RecordBrokeOff, IsToldAfterTheShellsScreenIsBack)
             }
         }
         ASSERT_TRUE(game.waitForText("------> ", from)) << game.output();
+        ASSERT_TRUE(game.waitForEditorMode());
         game.readFor(100ms);
         const std::string said = "tyurma: запись в /dev/full оборвалась: ";
-        if (hangup) {
-            ASSERT_EQ(kill(game.pid(), SIGHUP), 0);
+        if (ending.typed != nullptr) {
+            game.type(ending.typed);
         } else {
-            game.type("выход\r");
+            ASSERT_EQ(kill(game.pid(), ending.sig), 0);
         }
         const auto status = game.waitForExit();
         ASSERT_TRUE(status);
         const std::string& output = game.output();
-        if (hangup) {
-            EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGHUP) << *status;
-            EXPECT_EQ(output.find(said), std::string::npos) << output;
-            continue;
+        if (ending.sig != 0) {
+            EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == ending.sig) << *status;
+        } else {
+            EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << *status;
         }
-        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << *status;
         const std::size_t left = output.rfind("\x1b[?1049l");
         const std::size_t told = output.find(said);
         ASSERT_NE(told, std::string::npos) << output;
@@ -217,6 +226,37 @@ TEST_F(RecordFile, AnEndingSignalWritesWhatTheFileHasNotSeen)
             EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
             EXPECT_EQ(readFile(path_), words);
         }
+    }
+}
+
+// A signal that finds the record's last words unwritten, and the file full:
+// the handler's own write breaks the record off, and it says so on standard
+// error before the signal takes its effect.
+TEST(RecordBrokeOff, IsToldByTheHandlerWhoseWriteFailed)
+{
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+        SCOPED_TRACE(sig);
+        char errors[] = "/tmp/tyurma-record-errors-XXXXXX";
+        const int errorFd = mkstemp(errors);
+        ASSERT_GE(errorFd, 0);
+        const std::string number = std::to_string(sig);
+        const pid_t child = fork();
+        if (child == 0) {
+            const int nothing = open("/dev/null", O_RDWR);
+            dup2(nothing, 0);
+            dup2(nothing, 1);
+            dup2(errorFd, 2);
+            signal(sig, SIG_DFL);
+            execl(TYURMA_RECORD_PROBE_BINARY, TYURMA_RECORD_PROBE_BINARY, "/dev/full", number.c_str(),
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(errorFd);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
+        EXPECT_EQ(readFile(errors), "tyurma: запись в /dev/full оборвалась: No space left on device\n");
+        std::remove(errors);
     }
 }
 

@@ -1,9 +1,10 @@
 #!/bin/bash
 # The record of a game (--transcript FILE): byte for byte for three scripted
-# games (ended by the end of input, the exit word and death), appended and never truncated, typed control
-# characters kept out of it, a file that cannot be opened refused before any screen, no file left by a
-# game that refuses to start, a disk that fills up reported after the game, and no
-# file without the option.
+# games (ended by the end of input, the exit word and death), appended and
+# never truncated, typed control characters kept out of it, a file that
+# cannot be opened refused before any screen, no file left by a game that
+# refuses to start, a disk that fills up reported however the game ends,
+# and no file without the option.
 #
 #   transcript_test.sh GAME CASES EXPECTED [dos WRAPPER...]
 #

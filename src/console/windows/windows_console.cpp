@@ -76,15 +76,21 @@ void restoreConsole()
     title.restore();
 }
 
+void writeErrorText(std::u16string_view text);
+
 // Ctrl-C, Ctrl-Break, closing the window, logging off and shutting down all
-// end the game here, on a thread of their own. The console is given its code
-// pages and its title back, and the record of the game is written to its
-// end; FALSE lets the next handler, in the end the
-// system's own, end the process as it always would.
+// end the game here, on a thread of their own. The record of the game is
+// written to its end, the console is given its code pages and its title
+// back, and a record that broke off is told, as at the game's own end;
+// FALSE lets the next handler, in the end the system's own, end the process
+// as it always would.
 BOOL WINAPI restoreOnControlEvent(DWORD)
 {
-    windows::writeRecordOnControlEvent();
+    const std::u16string lastWord = windows::writeRecordOnControlEvent();
     restoreConsole();
+    if (!lastWord.empty()) {
+        writeErrorText(lastWord);
+    }
     return FALSE;
 }
 
@@ -140,6 +146,38 @@ bool isConsole(DWORD whichHandle)
     return GetConsoleMode(GetStdHandle(whichHandle), &mode) != 0;
 }
 
+// Called before init() too, so it relies on no locale: a console gets
+// the text as UTF-16 whatever its code page, and a file or a pipe gets
+// code page 866 with CR LF, as the game's other output would be.
+void writeErrorText(std::u16string_view text)
+{
+    const HANDLE errors = GetStdHandle(STD_ERROR_HANDLE);
+    if (errors == nullptr || errors == INVALID_HANDLE_VALUE) {
+        return;
+    }
+    std::wstring wide;
+    for (const char16_t unit : text) {
+        if (unit == u'\n') {
+            wide.push_back(L'\r');
+        }
+        wide.push_back(static_cast<wchar_t>(unit));
+    }
+    const int length = static_cast<int>(wide.size());
+    DWORD written = 0;
+    DWORD mode = 0;
+    if (GetConsoleMode(errors, &mode) != 0) {
+        WriteConsoleW(errors, wide.data(), static_cast<DWORD>(length), &written, nullptr);
+        return;
+    }
+    const int size = WideCharToMultiByte(windows::gameCodePage, 0, wide.data(), length, nullptr, 0, nullptr, nullptr);
+    if (size <= 0) {
+        return;
+    }
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(windows::gameCodePage, 0, wide.data(), length, bytes.data(), size, nullptr, nullptr);
+    WriteFile(errors, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+}
+
 class WindowsConsole final : public ConsoleDevice {
 public:
     void init() override
@@ -193,36 +231,9 @@ public:
         return static_cast<int>(unit);
     }
 
-    // Called before init() too, so it relies on no locale: a console gets
-    // the text as UTF-16 whatever its code page, and a file or a pipe gets
-    // code page 866 with CR LF, as the game's other output would be.
     void writeError(std::u16string_view text) override
     {
-        const HANDLE errors = GetStdHandle(STD_ERROR_HANDLE);
-        if (errors == nullptr || errors == INVALID_HANDLE_VALUE) {
-            return;
-        }
-        std::wstring wide;
-        for (const char16_t unit : text) {
-            if (unit == u'\n') {
-                wide.push_back(L'\r');
-            }
-            wide.push_back(static_cast<wchar_t>(unit));
-        }
-        const int length = static_cast<int>(wide.size());
-        DWORD written = 0;
-        DWORD mode = 0;
-        if (GetConsoleMode(errors, &mode) != 0) {
-            WriteConsoleW(errors, wide.data(), static_cast<DWORD>(length), &written, nullptr);
-            return;
-        }
-        const int size = WideCharToMultiByte(windows::gameCodePage, 0, wide.data(), length, nullptr, 0, nullptr, nullptr);
-        if (size <= 0) {
-            return;
-        }
-        std::string bytes(static_cast<std::size_t>(size), '\0');
-        WideCharToMultiByte(windows::gameCodePage, 0, wide.data(), length, bytes.data(), size, nullptr, nullptr);
-        WriteFile(errors, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+        writeErrorText(text);
     }
 
     // Never called in plain text (--plain, /plain), which starts no "cls".

@@ -123,6 +123,57 @@ TEST_F(RecordFile, ASignalAtAWaitLeavesTheRecordWhole)
     }
 }
 
+// The terminal hung up while the game waits (its window closed, `tmux
+// kill-pane`), with no SIGHUP sent to the game itself: the game ends as a
+// SIGHUP ends it. A key wait is not answered by it, no read takes it for
+// the end of input, and the record holds nothing after the wait.
+TEST_F(RecordFile, AHangupEndsTheGameAsSighupDoes)
+{
+    const std::string expected = scriptedRecord();
+    ASSERT_FALSE(expected.empty());
+    const struct {
+        const char* what;
+        bool plain;
+        bool atMenu;
+    } waits[] = {
+        {"at a key wait", false, false},
+        {"at the fight menu, in the line editor", false, true},
+        {"at a key wait, in plain text", true, false},
+        {"at the fight menu, in plain text", true, true},
+    };
+    for (const auto& wait : waits) {
+        SCOPED_TRACE(wait.what);
+        std::remove(path_.c_str());
+        const char* const arguments[] = {"--transcript", path_.c_str(), wait.plain ? "--plain" : nullptr, nullptr};
+        Start start;
+        start.asJob = true;
+        start.shellOutlivesHangup = true;
+        start.arguments = arguments;
+        PtyProgram game(TYURMA_GAME_BINARY, start);
+        ASSERT_TRUE(game.started());
+        const auto notice = game.waitForText(kNotice);
+        ASSERT_TRUE(notice) << game.output();
+        ASSERT_TRUE(game.waitForKeyMode());
+        if (wait.atMenu) {
+            game.type("x");
+            ASSERT_TRUE(game.waitForText("в) Сменить оружие", *notice)) << game.output();
+            ASSERT_TRUE(game.waitForModes([&](tcflag_t modes) { return !isKeyMode(modes); }));
+        }
+        game.readFor(100ms);
+        game.hangUp();
+        const auto status = game.waitForExit();
+        ASSERT_TRUE(status);
+        EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGHUP) << *status;
+        const std::string record = readFile(path_);
+        const std::string_view last = wait.atMenu ? "Сменить оружие\n" : kNotice;
+        ASSERT_GE(record.size(), last.size());
+        EXPECT_EQ(record.substr(record.size() - last.size()), last) << record;
+        if (!wait.plain) {
+            EXPECT_EQ(record, upTo(expected, last, 1));
+        }
+    }
+}
+
 // A record that breaks off (a full disk): at a terminal the game plays on
 // to its end, gives the terminal back, and only then says so, however it
 // ends: with status 1 by its own rules, by the signal that ended it

@@ -276,6 +276,7 @@ private:
     void send(std::string_view bytes)
     {
         if (!gone_ && !writeAll(STDOUT_FILENO, bytes)) {
+            endIfHungUp();
             gone_ = true;
         }
     }
@@ -343,6 +344,7 @@ private:
             if (got < 0 && errno == EINTR) {
                 continue;
             }
+            endIfHungUp();
             return -1;
         }
     }

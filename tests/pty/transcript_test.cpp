@@ -311,4 +311,32 @@ TEST(RecordBrokeOff, IsToldByTheHandlerWhoseWriteFailed)
     }
 }
 
+// A shell's `kill %1` (SIGTERM, then SIGCONT) of a game stopped at a key
+// wait, its record broken off: the game leaves the terminal alone, so
+// neither its last screen nor the line about the record comes on it.
+TEST(RecordBrokeOff, AStoppedGameKilledWritesNothing)
+{
+    const char* const arguments[] = {"--transcript", "/dev/full", nullptr};
+    Start start;
+    start.asJob = true;
+    start.shell = true;
+    start.arguments = arguments;
+    PtyProgram game(TYURMA_GAME_BINARY, start);
+    ASSERT_TRUE(game.started());
+    ASSERT_TRUE(game.waitForText(kNotice)) << game.output();
+    ASSERT_TRUE(game.waitForKeyMode());
+    const pid_t job = game.foregroundGroup();
+    game.type("\x1a");
+    ASSERT_TRUE(shellHasTheTerminal(game));
+    game.readFor(100ms);
+    const std::size_t stoppedAt = game.output().size();
+    ASSERT_EQ(kill(-job, SIGTERM), 0);
+    ASSERT_EQ(kill(-job, SIGCONT), 0);
+    const auto status = game.waitForExit();
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM) << *status;
+    game.readFor(100ms);
+    EXPECT_EQ(game.output().substr(stoppedAt), "") << "the game wrote after it was stopped";
+}
+
 }  // namespace

@@ -601,7 +601,8 @@ check_zip_run() {
     run help 0 "$SOURCE_DIR/tests/package/help.out" "" --help
     # Windows programs answer "/?" with their help.
     run slash_help 0 "$SOURCE_DIR/tests/package/help.out" "" '/?'
-    run misuse 2 "" "$SOURCE_DIR/tests/package/misuse.err" --hepl
+    # A refusal points to the help as Windows asks for it.
+    run misuse 2 "" "$SOURCE_DIR/tests/package/misuse_windows.err" --hepl
     played "$wine" "$exe" opening -DCASE=opening || fail "tyurma.exe did not play the opening fight as expected"
     played "$wine" "$exe" opening_plain -DCASE=opening_plain ||
         fail "tyurma.exe did not play the opening fight in plain text as expected"
@@ -616,7 +617,7 @@ check_zip_run() {
     through_cmd cmd_version -DARGS=--version -DINPUTS="$cases/opening.in" -DEXPECTED="$WORK_DIR/version.out" \
         || fail "tyurma.cmd --version from another folder: see above"
     through_cmd cmd_misuse -DARGS=--hepl -DINPUTS="$cases/opening.in" -DEXPECTED= -DSTATUS=2 \
-        -DEXPECTED_STDERR="$SOURCE_DIR/tests/package/misuse.err" \
+        -DEXPECTED_STDERR="$SOURCE_DIR/tests/package/misuse_windows.err" \
         || fail "tyurma.cmd did not hand over the game's refusal and its exit status 2: see above"
     through_cmd cmd_opening -DCASE=opening \
         || fail "the game started by tyurma.cmd from another folder did not play the opening fight as expected"

@@ -273,10 +273,10 @@ async function openFile(event, url, file) {
     const answer = copy && await copy.cache.match(file);
     return answer || response || Response.error();
   }
-  // A file of another build: where the server does not give it in time and
-  // a copy is kept, the page goes on from the copy. The file is not
-  // answered before the page has gone, so that the load of the other build
-  // cannot go on without it, as a page goes on without its style sheet.
+  // A file of another build: where the server does not give it in time, or
+  // answers with an error (a host's 500 or 503 page), and a copy is kept,
+  // the page goes on from the copy. The file is not answered before the page
+  // has gone, so that the load of the other build cannot go on without it.
   const stalled = () => {
     const going = sendToCopy(event.clientId);
     try {
@@ -287,7 +287,8 @@ async function openFile(event, url, file) {
     return going;
   };
   const { response, abort } = await ask(event.request, copy);
-  if (response === null) {
+  if (response === null || (copy && !response.ok)) {
+    if (response !== null) abort.abort();
     if (copy) await stalled();
     return Response.error();
   }

@@ -578,6 +578,18 @@ describe('offline and stalled', () => {
     }
   });
 
+  test("the page's content security policy lets its own inline script and style run by their hashes, and no other", () => {
+    const index = readFileSync(join(pageDir, 'index.html'), 'utf8');
+    const policy = index.match(/http-equiv="Content-Security-Policy" content="([^"]*)"/)[1];
+    const sources = (directive) => policy.split(';').map((d) => d.trim().split(/\s+/)).find(([name]) => name === directive).slice(1);
+    const inline = (tag) => [...index.matchAll(new RegExp(`<${tag}>([^]*?)</${tag}>`, 'g'))]
+      .map(([, text]) => `'sha256-${createHash('sha256').update(text).digest('base64')}'`);
+    assert.deepEqual(sources('script-src'), ["'self'", "'wasm-unsafe-eval'", ...inline('script')]);
+    assert.deepEqual(sources('style-src'), ["'self'", ...inline('style')]);
+    assert.equal(inline('script').length, 1);
+    assert.equal(inline('style').length, 1);
+  });
+
   test('a first visit asks the server once for each file, the worker taking its copy from what the page loaded', async (t) => {
     const { own } = await visitOnce(t);
     await settle(500);

@@ -14,8 +14,9 @@
 // A load of the page asks the server first, so that a new build is taken as
 // soon as the page is opened online. When the server has not answered the
 // page within a short time, or cannot be reached, the kept copy's page
-// answers instead (its files then come from the copy). When a file of
-// another build does not come in time, the worker sends that page to its
+// answers instead (its files then come from the copy), as it does for an
+// error answer of the server's. When a file of another build does not come
+// in time, or comes as an error answer, the worker sends that page to its
 // kept copy (the page's address with ?kept), which then plays whole.
 //
 // A copy is written from the files one load took, checked against their

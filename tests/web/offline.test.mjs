@@ -260,6 +260,7 @@ describe('a file of the load that fails, with a kept copy of the build before', 
       const second = publishSecondVersion(dir);
       faults[fault](own, path);
       const { state: now, took } = await reloadUntilGame(page);
+      console.log(`${name}, ${fault}: the kept game's first key wait after ${took} ms`);
       assert.equal(now, 'key', `the game waits for a key (after ${took} ms)`);
       assert.ok(took < KEPT_WITHIN_MS, `the game started after ${took} ms`);
       assert.equal(await viewText(page), firstWait);
@@ -310,6 +311,7 @@ describe('a file of the load that fails, without a kept copy', () => {
         }
         await page.waitForFunction(() => document.body?.dataset.state === 'failed', { timeout: 15000 });
         const took = Date.now() - start;
+        console.log(`${name}, ${fault}: the page gave up after ${took} ms`);
         assert.ok(took < GIVEN_UP_WITHIN_MS, `the page gave up after ${took} ms`);
         await seeGivenUp(page, () => heal(own, path));
       });

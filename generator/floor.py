@@ -195,7 +195,7 @@ def read_rooms(content):
 def read_passages(content):
     """Every way leads to a room, and that room's way back leads back."""
     rooms, ways, backs = content.rooms, content.ways, content.backs
-    lines, wrong = [], []
+    lines, wrong, nowhere = [], [], []
     for id, room_ways in ways.items():
         fields = []
         for exit in EXITS:
@@ -207,9 +207,10 @@ def read_passages(content):
             if not rooms.knows(target, lambda: content.faults.refuse(
                     line, f'rooms: the way {exit} of "{id}" leads to "{target}", which is no room')):
                 content.ways_complete = False
+                nowhere.append((id, exit))
                 continue
             back = backs.get(exit)
-            if back is None or back not in content.directions:
+            if back is None or backs.get(back) != exit:
                 continue  # the direction is refused already
             there = ways[target].get(back)
             if (target, back) in content.unread_ways or (target, '*') in content.unread_ways:
@@ -225,7 +226,7 @@ def read_passages(content):
         id, exit = end
         return ways[id][exit][0], backs[exit]
 
-    for id, exit in blamed(wrong, partner):
+    for id, exit in blamed(wrong, partner, nowhere):
         target, line = ways[id][exit]
         back = backs[exit]
         content.faults.refuse(line, f'rooms: the way {exit} of "{id}" leads to "{target}", which leads {back} '

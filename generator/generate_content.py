@@ -17,6 +17,7 @@ Python 3.10 or later, the standard library alone.
 """
 
 import argparse
+import difflib
 import os
 import sys
 
@@ -48,8 +49,13 @@ class Content:
         self.handles = {}
 
     def no_routine(self, row, field, name, quoted, offered):
-        what = self.routines[field].what
-        row.refuse(f'{quoted} is no {what} of the code; the {what}s are {listed(offered)}', field)
+        """Refuses a name of a C++ routine that the code does not offer."""
+        routine = self.routines[field]
+        why = (f'{quoted} is no {routine.what} (a function of the type {routine.alias} that '
+               f'src/{routine.user} sees); ')
+        near = difflib.get_close_matches(name, offered, 1)
+        why += f'did you mean "{near[0]}"?' if near else f'the {routine.what}s are {listed(offered)}'
+        row.refuse(why, field)
 
 
 def check(top, code):

@@ -59,6 +59,12 @@ def object_from_pairs(pairs):
 
 
 WHITESPACE = ' \t\n\r'
+# What the standard library's string scanner finds wrong, by its first word.
+STRING_FAULTS = {
+    'Invalid': 'an escape that JSON has not (it has \\" \\\\ \\/ \\b \\f \\n \\r \\t \\uXXXX)',
+    'Unterminated': 'a text without its closing quote',
+}
+CONTROL_FAULT = 'a raw control character in a text; write a tab as \\t and a line end as \\n'
 WORDS = {'true': True, 'false': False, 'null': None}
 
 
@@ -125,9 +131,9 @@ class Reader:
         try:
             text, self.at = json.decoder.scanstring(self.text, start + 1, True)
         except json.JSONDecodeError as error:
-            # Its own words: an unterminated string, an invalid escape, a
-            # raw control character (a tab is written \t).
-            raise self.fault(f'not JSON: {error.msg}', error.pos) from None
+            why = CONTROL_FAULT if 'control character' in error.msg else \
+                STRING_FAULTS.get(error.msg.split()[0], error.msg)
+            raise self.fault(f'not JSON: {why}', error.pos) from None
         return text
 
     def array(self):

@@ -8,12 +8,13 @@ from tables import cxx_text
 EXITS = ('north', 'south', 'east', 'west')
 
 
-def blamed(ends, partner):
+def blamed(ends, partner, named_anyway=()):
     """Of the ends whose partner does not lead back, those to name: where the
-    partner is itself such an end, its own message tells the fault, and this
-    one follows from it (unless the chain comes round to itself)."""
-    broken = set(ends)
-    verdict = {}
+    partner is itself such an end, or one named anyway (a way to no room), its
+    own message tells the fault, and this one follows from it (unless the
+    chain comes round to itself)."""
+    broken = set(ends) | set(named_anyway)
+    verdict = {end: True for end in named_anyway}
 
     def named(end, path):
         if end not in verdict:
@@ -37,10 +38,12 @@ def read_directions(content):
         name = row.get('word', 'name')
         back = row.get('word', 'back')
         words = row.texts('words')
+        if name is not None and name not in EXITS:
+            row.refuse(f'"{name}" is no exit of a room; the exits are {listed(EXITS)}', 'name')
+            table.complete = False
+            continue
         if not table.add(row, 'name', name):
             continue
-        if name not in EXITS:
-            row.refuse(f'"{name}" is no exit of a room; the exits are {listed(EXITS)}', 'name')
         backs[name] = back
         rows.append((name, row, words))
     if 'directions' in content.top and table.complete:

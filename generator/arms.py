@@ -11,10 +11,10 @@ CREATURE_FIELDS = ('name', 'introText', 'deathText', 'health', 'skill', 'marksma
 
 
 def read_weapon_kinds(content):
-    kinds = content.kinds = Table('weaponKinds')
+    rows = read_rows(content.faults, content.top, 'weaponKinds')
+    kinds = content.kinds = Table('weaponKinds', rows)
     content.kind_slots = {}
     constants = []
-    rows = read_rows(content.faults, content.top, 'weaponKinds')
     for row in rows:
         row.check_keys('name', 'slots')
         name = row.get('word', 'name')
@@ -36,10 +36,11 @@ def read_weapon_kinds(content):
 
 
 def read_weapons(content):
-    weapons = content.weapons = Table('weapons')
+    rows = read_rows(content.faults, content.top, 'weapons')
+    weapons = content.weapons = Table('weapons', rows)
     offered = content.code.offered(content.routines['attack'])
     lines = []
-    for row in read_rows(content.faults, content.top, 'weapons'):
+    for row in rows:
         row.check_keys('id', 'name', 'instrumental', 'description', 'actionLabel', 'damage', 'ammo',
                        'automatic', 'showsAmmo', 'kind', 'slot', 'attack')
         id = row.get('word', 'id')
@@ -114,9 +115,10 @@ def read_player(content):
 
 
 def read_cast(content):
-    cast = Table('cast')
-    handles, rows, placements, standing = [], [], [], {}
-    for row in read_rows(content.faults, content.top, 'cast'):
+    rows = read_rows(content.faults, content.top, 'cast')
+    cast = Table('cast', rows)
+    handles, lines, placements, standing = [], [], [], {}
+    for row in rows:
         row.check_keys('id', *CREATURE_FIELDS)
         id = row.get('word', 'id')
         first = cast.add(row, 'id', id)
@@ -130,8 +132,8 @@ def read_cast(content):
                 row.refuse(f'"{id}" stands in "{room}", where "{standing[room]}" stands', 'room')
             standing[room] = id
         handles.append(f'Creature* {id} = nullptr;\n')
-        rows.append(f'    {{&World::{id}, {text}}},\n')
+        lines.append(f'    {{&World::{id}, {text}}},\n')
         placements.append(f'    {{&World::{id}, &World::{room}}},\n')
     content.cast_handles = ''.join(handles)
-    content.tables['cast.inc'] = ''.join(rows)
+    content.tables['cast.inc'] = ''.join(lines)
     content.tables['placements.inc'] = ''.join(placements)

@@ -154,12 +154,13 @@ def read_ways(content, row, id):
 
 def read_rooms(content):
     faults = content.faults
-    rooms = content.rooms = Table('rooms')
+    rows = read_rows(faults, content.top, 'rooms')
+    rooms = content.rooms = Table('rooms', rows)
     content.ways = {}
     content.ways_complete = True
     content.unread_ways = set()
-    handles, rows, spots = [], [], {}
-    for row in read_rows(faults, content.top, 'rooms'):
+    handles, lines, spots = [], [], {}
+    for row in rows:
         row.check_keys('id', 'name', 'description', 'marker', 'locked', 'ways')
         id = row.get('word', 'id')
         shown = id if id is not None else f'row {row.index + 1}'
@@ -183,12 +184,12 @@ def read_rooms(content):
         content.ways[id] = ways
         line, text, _ = marker or (0, '', None)
         handles.append(f'Room* {id} = nullptr;\n')
-        rows.append(f'    {{&World::{id}, {cxx_text(name or "")},\n     {cxx_text(description or "")},\n'
+        lines.append(f'    {{&World::{id}, {cxx_text(name or "")},\n     {cxx_text(description or "")},\n'
                     f'     {line}, {cxx_text(text)}, {cxx_flag(locked)}}},\n')
-    if 'rooms' in content.top and not rooms.rows and rooms.complete:
+    if not rooms.rows and rooms.complete:
         faults.refuse(content.top.key_lines['rooms'], 'rooms: the floor has no room')
     content.room_handles = ''.join(handles)
-    content.tables['rooms.inc'] = ''.join(rows)
+    content.tables['rooms.inc'] = ''.join(lines)
     read_passages(content)
 
 

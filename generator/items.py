@@ -9,10 +9,11 @@ ROOM_SLOTS = 3
 
 
 def read_items(content):
-    items = content.items = Table('items')
+    rows = read_rows(content.faults, content.top, 'items')
+    items = content.items = Table('items', rows)
     offered = content.code.offered(content.routines['use'])
     lines = []
-    for row in read_rows(content.faults, content.top, 'items'):
+    for row in rows:
         row.check_keys('id', 'name', 'keyword', 'description', 'floorText', 'kind', 'use', 'weapon')
         id = row.get('word', 'id')
         name = row.get('line', 'name')
@@ -42,9 +43,10 @@ def read_items(content):
 
 
 def read_floor_items(content):
-    floor_items = Table('floorItems')
+    rows = read_rows(content.faults, content.top, 'floorItems')
+    floor_items = Table('floorItems', rows)
     handles, lines, counts = [], [], {}
-    for row in read_rows(content.faults, content.top, 'floorItems'):
+    for row in rows:
         row.check_keys('id', 'item', 'room')
         id = row.get('word', 'id')
         item = row.get('word', 'item')

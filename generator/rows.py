@@ -121,18 +121,29 @@ def is_comment(data):
     return isinstance(data, Object) and list(data) == ['//']
 
 
+class Rows(list):
+    """The rows of a section; `whole` unless the section is missing, no list,
+    or holds something that is no row, when a name that is not among the
+    rows may be that of one refused."""
+
+    whole = True
+
+
 def read_rows(faults, top, section):
     """The rows of a section that are no comment, as Rows."""
-    rows = []
+    rows = Rows()
     if section not in top:
+        rows.whole = False
         return rows
     listing = top[section]
     if not isinstance(listing, Array):
         faults.refuse(top.key_lines[section], f'"{section}" must be a list of rows')
+        rows.whole = False
         return rows
     for i, (data, line) in enumerate(zip(listing, listing.item_lines)):
         if not isinstance(data, Object):
             faults.refuse(line, f'{section}: row {i} of the list is no object {{...}}')
+            rows.whole = False
         elif not is_comment(data):
             rows.append(Row(faults, section, data, len(rows)))
     return rows
@@ -143,10 +154,10 @@ class Table:
     table incomplete: a name that is not in it may be that row's, so it is
     not refused again where it is used."""
 
-    def __init__(self, section):
+    def __init__(self, section, rows):
         self.section = section
         self.rows = {}
-        self.complete = True
+        self.complete = rows.whole
 
     def add(self, row, field, name):
         """Whether the row is the first of its name (a second is refused)."""

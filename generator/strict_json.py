@@ -145,7 +145,8 @@ class Reader:
             self.at += 1
             return made
         while True:
-            made.item_lines.append(self.line(self.at))
+            self.skip_blanks()
+            made.item_lines.append(self.line())
             made.append(self.value())
             c = self.peek()
             if c == ']':

@@ -30,10 +30,11 @@ def blamed(ends, partner, named_anyway=()):
 
 def read_directions(content):
     faults = content.faults
-    table = Table('directions')
+    rows = read_rows(faults, content.top, 'directions')
+    table = Table('directions', rows)
     backs = {}
-    rows = []
-    for row in read_rows(faults, content.top, 'directions'):
+    made = []
+    for row in rows:
         row.check_keys('name', 'back', 'words')
         name = row.get('word', 'name')
         back = row.get('word', 'back')
@@ -45,8 +46,8 @@ def read_directions(content):
         if not table.add(row, 'name', name):
             continue
         backs[name] = back
-        rows.append((name, row, words))
-    if 'directions' in content.top and table.complete:
+        made.append((name, words))
+    if table.complete:
         for exit in EXITS:
             if exit not in table:
                 faults.refuse(content.top.key_lines['directions'], f'directions: no row for the exit "{exit}"')
@@ -65,15 +66,16 @@ def read_directions(content):
     content.backs = backs
     content.tables['directions.inc'] = ''.join(
         f'    {{{{{", ".join(cxx_text(w) for w in words or [])}}}, &Room::{name}}},\n'
-        for name, _, words in rows)
+        for name, words in made)
 
 
 def read_commands(content):
     faults = content.faults
-    table = Table('commands')
+    rows = read_rows(faults, content.top, 'commands')
+    table = Table('commands', rows)
     offered = content.code.offered(content.routines['handler'])
     lines = []
-    for row in read_rows(faults, content.top, 'commands'):
+    for row in rows:
         row.check_keys('handler', 'stems')
         handler = row.get('word', 'handler')
         stems = row.texts('stems')

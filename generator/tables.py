@@ -4,7 +4,7 @@ sources that include a table that changed."""
 
 import os
 
-BANNER = '// Made by cmake/content.cmake from content/prison.json: change that file.\n'
+BANNER = '// Made by generator/generate_content.py from content/prison.json: change that file.\n'
 
 
 def cxx_text(text):

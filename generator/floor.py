@@ -24,13 +24,14 @@ def draw_tabs(text):
 
 def read_plan(content):
     top = content.top
-    content.plan = []
+    content.plan = None  # no plan to measure a marker against
     if 'plan' not in top:
         return
     plan = top['plan']
     if not isinstance(plan, Array):
         content.faults.refuse(top.key_lines['plan'], 'plan: must be a list of texts')
         return
+    content.plan = []
     for number, (text, line) in enumerate(zip(plan, plan.item_lines), 1):
         if not isinstance(text, str):
             content.faults.refuse(line, f'plan: line {number} must be a text')
@@ -70,7 +71,7 @@ def read_marker(content, row, id):
     mark.check_keys('line', 'text', 'column')
     line = mark.get('number', 'line', 0)
     plan = content.plan
-    if line is None:
+    if line is None or plan is None:
         return None
     if not 0 < line <= len(plan):
         mark.refuse(f'the marker of "{id}" stands on line {line}; the plan has lines 1 to {len(plan)}', 'line')

@@ -5,17 +5,31 @@
 # this: a difference they find is a fault until someone has read it here
 # and committed it.
 #
-#   ./scripts/rerecord-cases.sh [NAME]    one game, or every game
+#   ./scripts/rerecord-cases.sh [--accept] [NAME]    one game, or every game
 #
 # The game is a fresh build in build/rerecord (TYURMA_GAME names another).
 # Each game's expected output, tests/e2e/cases/NAME.out, is written anew from
 # its input NAME.in and its arguments, also where it does not exist yet;
 # nothing is written unless every game played ended with status 0 and
-# nothing on standard error. The records that the transcript tests expect,
+# nothing on standard error, still keeps its line of cases.txt (how it
+# ends, the texts it shows and never shows) and shows no refusal of the
+# game ("Такой команды нет", "Не могу понять", "Дальше некуда идти") more
+# often than it did: a game that lost its way is named with its first such
+# line. --accept takes a changed ending (writing it into the game's line)
+# and new refusals, once read. The records that the transcript tests expect,
 # tests/e2e/transcript/NAME.txt, are the same games played with
-# --transcript: each is written anew with them.
+# --transcript: each is written anew with them. Last, every line that the
+# games no longer show is looked for in the tests: a test that keeps its own
+# copy of a changed text (a unit test guarding a text of the game) is named
+# with its file and line, to be mended by hand.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+accept=OFF
+if [ "${1:-}" = --accept ]; then
+    accept=ON
+    shift
+fi
 
 game=${TYURMA_GAME:-}
 if [ -z "$game" ]; then
@@ -23,7 +37,12 @@ if [ -z "$game" ]; then
     cmake --build build/rerecord --parallel "$(nproc)" --target tyurma >/dev/null
     game=build/rerecord/tyurma
 fi
-cmake -DGAME="$game" -DWORK=build/rerecord/games -DCASE="${1:-}" -P tests/e2e/record_cases.cmake
+# What the games showed before, to find the texts they no longer show.
+before=build/rerecord/before
+rm -rf "$before"
+mkdir -p "$before"
+cp tests/e2e/cases/*.out "$before/"
+cmake -DGAME="$game" -DWORK=build/rerecord/games -DCASE="${1:-}" -DACCEPT="$accept" -P tests/e2e/record_cases.cmake
 
 records=build/rerecord/records
 rm -rf "$records"
@@ -51,3 +70,22 @@ git ls-files --others --exclude-standard -- tests/e2e/cases | while read -r new;
     git --no-pager diff --no-index --text -- /dev/null "$new" || true
 done
 git status --short -- tests/e2e/cases tests/e2e/transcript
+
+# The lines the games showed and show no more, without the screen's escape
+# sequences, and where a test still holds one: the scripted games' own files
+# are written anew above, every other file of tests/ is looked in.
+gone=build/rerecord/gone.txt
+sed 's/\x1b\[[0-9;]*[A-Za-z]//g' "$before"/*.out | sort -u >"$gone.old"
+sed 's/\x1b\[[0-9;]*[A-Za-z]//g' tests/e2e/cases/*.out | sort -u >"$gone.new"
+# Lines of a few letters (a menu's "а)", a number) are too short to find.
+# A line with a tab is also looked for as a C++ or shell literal writes it.
+comm -23 "$gone.old" "$gone.new" | grep -E '^.*[[:alpha:]].{7,}' | sed 'p;s/\t/\\t/g' | sort -u >"$gone" || true
+if [ -s "$gone" ]; then
+    copies=$(grep -rnF --binary-files=without-match -f "$gone" tests \
+        --exclude-dir=cases --exclude-dir=transcript --exclude-dir=node_modules || true)
+    if [ -n "$copies" ]; then
+        echo
+        echo "These tests keep their own copy of a text the games no longer show; mend each by hand:"
+        echo "$copies"
+    fi
+fi

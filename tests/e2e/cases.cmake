@@ -5,14 +5,21 @@
 # would. Including it reads the list and sets:
 #
 #   game_cases                      the names, in the order of the list
-#   game_case_<name>_input          cases/<name>.in, as a full path
+#   game_case_<name>_input          cases/<name>.in, or the input of the
+#                                   game its input= names, as a full path
 #   game_case_<name>_expected       cases/<name>.out, as a full path
 #   game_case_<name>_args           the game's command-line arguments
 #   game_case_<name>_not_on         the places where the game is not played
+#   game_case_<name>_ends           how it must end: death, exit or input
+#   game_case_<name>_shows          the texts it must show, as paths into
+#                                   the content file (game_case_text reads one)
+#   game_case_<name>_never          the texts it must never show, likewise
+#   game_case_<name>_line           the number of its line in the list
 #   game_case_<name>_description    its one line of description
 #
 # Set game_cases_list before including it to read another list (its games
-# lie in cases/ beside it). A game's expected output must exist, unless
+# lie in cases/ beside it), and game_cases_content to name another content
+# file than content/prison.json. A game's expected output must exist, unless
 # game_cases_recording is set (the re-record script, which writes it).
 
 if(NOT DEFINED game_cases_list)
@@ -23,14 +30,86 @@ set(game_cases_dir "${game_cases_dir}/cases")
 # Where a game can be kept from running, with a tag "not-on=PLACE,...":
 # the Windows build under Wine (windows) and the browser page (web).
 set(game_case_places windows web)
-set(game_case_tags not-on args)
+set(game_case_tags ends input shows never not-on args)
+# How a game ends: the player dies, the exit word, or the input ends while
+# the game still waits for more.
+set(game_case_endings death exit input)
+if(NOT DEFINED game_cases_content)
+  set(game_cases_content "${CMAKE_CURRENT_LIST_DIR}/../../content/prison.json")
+endif()
+get_filename_component(game_cases_content "${game_cases_content}" ABSOLUTE)
+
+# game_case_text(PATH OUT): the text of the content file that PATH names:
+# player.FIELD, or LIST.ID.FIELD for the row of LIST (rooms, weapons, cast,
+# items) whose id is ID. OUT is left empty where PATH names no text, and
+# OUT_why then says why.
+function(game_case_text path out)
+  set(${out} "" PARENT_SCOPE)
+  get_property(json GLOBAL PROPERTY game_cases_content_json)
+  if(NOT json)
+    if(NOT EXISTS "${game_cases_content}")
+      set(${out}_why "there is no content file ${game_cases_content}" PARENT_SCOPE)
+      return()
+    endif()
+    file(READ "${game_cases_content}" json)
+    set_property(GLOBAL PROPERTY game_cases_content_json "${json}")
+  endif()
+  string(REPLACE "." ";" parts "${path}")
+  list(LENGTH parts count)
+  if(NOT path MATCHES "^[A-Za-z0-9_.]+$" OR path MATCHES "\\.\\.|^\\.|\\.$" OR count LESS 2 OR count GREATER 3)
+    set(${out}_why "'${path}' is not a text's path (player.FIELD or LIST.ID.FIELD)" PARENT_SCOPE)
+    return()
+  endif()
+  list(GET parts 0 section)
+  if(count EQUAL 2)
+    list(GET parts 1 field)
+    string(JSON type ERROR_VARIABLE error TYPE "${json}" ${section} ${field})
+    if(error OR NOT type STREQUAL "STRING")
+      set(${out}_why "'${path}' names no text of the content file (no '${field}' of '${section}')" PARENT_SCOPE)
+      return()
+    endif()
+    string(JSON text GET "${json}" ${section} ${field})
+  else()
+    list(GET parts 1 id)
+    list(GET parts 2 field)
+    string(JSON length ERROR_VARIABLE error LENGTH "${json}" ${section})
+    if(error OR length EQUAL 0)
+      set(${out}_why "'${path}': the content file has no list '${section}'" PARENT_SCOPE)
+      return()
+    endif()
+    math(EXPR last "${length} - 1")
+    set(found "")
+    foreach(i RANGE ${last})
+      string(JSON row_id ERROR_VARIABLE error GET "${json}" ${section} ${i} id)
+      if(NOT error AND row_id STREQUAL id)
+        set(found ${i})
+        break()
+      endif()
+    endforeach()
+    if(found STREQUAL "")
+      set(${out}_why "'${path}': no row of '${section}' has the id '${id}'" PARENT_SCOPE)
+      return()
+    endif()
+    string(JSON type ERROR_VARIABLE error TYPE "${json}" ${section} ${found} ${field})
+    if(error OR NOT type STREQUAL "STRING")
+      set(${out}_why "'${path}' names no text of the content file (no text '${field}' in the row '${id}')" PARENT_SCOPE)
+      return()
+    endif()
+    string(JSON text GET "${json}" ${section} ${found} ${field})
+  endif()
+  if(text STREQUAL "")
+    set(${out}_why "'${path}' is an empty text: nothing a game could show" PARENT_SCOPE)
+    return()
+  endif()
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
 
 function(game_cases_error number line why)
   message(FATAL_ERROR "${game_cases_list}:${number}: ${why}\n  ${line}")
 endfunction()
 
-# game_case_tag(NUMBER LINE WORD): reads one tag into not_on or args of the
-# caller.
+# game_case_tag(NUMBER LINE WORD): reads one tag into ends, input, shows,
+# never, not_on or args of the caller.
 macro(game_case_tag number line word)
   string(REGEX MATCH "^([^=]*)=(.*)$" tag_match "${word}")
   set(tag "${CMAKE_MATCH_1}")
@@ -56,6 +135,25 @@ macro(game_case_tag number line word)
       endif()
     endforeach()
     set(not_on "${values}")
+  elseif(tag STREQUAL "ends")
+    if(NOT values IN_LIST game_case_endings)
+      string(REGEX REPLACE "^ends=" "" values "${word}")
+      game_cases_error(${number} "${line}" "'${values}' is not how a game ends (death, exit or input)")
+    endif()
+    set(ends "${values}")
+  elseif(tag STREQUAL "input")
+    if(NOT values MATCHES "^[a-z0-9_]+$")
+      game_cases_error(${number} "${line}" "'${word}' names no game (input=NAME, one game listed above)")
+    endif()
+    set(input_of "${values}")
+  elseif(tag STREQUAL "shows" OR tag STREQUAL "never")
+    foreach(path IN LISTS values)
+      game_case_text("${path}" text)
+      if(text STREQUAL "")
+        game_cases_error(${number} "${line}" "${text_why}")
+      endif()
+    endforeach()
+    set(${tag} "${values}")
   else()
     set(args "${values}")
   endif()
@@ -100,6 +198,10 @@ function(read_game_cases)
     set(description "")
     set(not_on "")
     set(args "")
+    set(ends "")
+    set(input_of "")
+    set(shows "")
+    set(never "")
     set(seen_tags "")
     foreach(word IN LISTS words)
       if(word MATCHES "=")
@@ -114,16 +216,40 @@ function(read_game_cases)
       game_cases_error(${number} "${line}" "'${name}' has no description: one line after its name says what the game plays")
     endif()
     list(JOIN description " " description)
+    if(ends STREQUAL "")
+      game_cases_error(${number} "${line}" "'${name}' does not say how it ends: ends=death, ends=exit or ends=input")
+    endif()
     set(input "${game_cases_dir}/${name}.in")
     set(expected "${game_cases_dir}/${name}.out")
-    if(NOT EXISTS "${input}" OR IS_DIRECTORY "${input}")
+    if(NOT input_of STREQUAL "")
+      # One input per game: a game played on another's input has none of
+      # its own, so that the two cannot drift apart.
+      if(NOT input_of IN_LIST names)
+        game_cases_error(${number} "${line}" "'input=${input_of}' names no game listed above")
+      endif()
+      if(EXISTS "${input}")
+        game_cases_error(${number} "${line}" "'${name}' plays the input of '${input_of}' and has one of its own, ${name}.in: remove it")
+      endif()
+      set(input "${game_case_${input_of}_input}")
+    elseif(NOT EXISTS "${input}" OR IS_DIRECTORY "${input}")
       game_cases_error(${number} "${line}" "no input ${name}.in in ${game_cases_dir}")
+    else()
+      file(SHA256 "${input}" digest)
+      if(DEFINED input_digest_${digest})
+        game_cases_error(${number} "${line}" "${name}.in is the input of '${input_digest_${digest}}' again: give '${name}' the tag input=${input_digest_${digest}} and remove ${name}.in")
+      endif()
+      set(input_digest_${digest} ${name})
     endif()
     if(NOT game_cases_recording AND (NOT EXISTS "${expected}" OR IS_DIRECTORY "${expected}"))
       game_cases_error(${number} "${line}" "no expected output ${name}.out in ${game_cases_dir}: ./scripts/rerecord-cases.sh ${name} records it")
     endif()
     list(APPEND names ${name})
+    set(game_case_${name}_input "${input}")
     set(game_case_${name}_input "${input}" PARENT_SCOPE)
+    set(game_case_${name}_ends "${ends}" PARENT_SCOPE)
+    set(game_case_${name}_shows "${shows}" PARENT_SCOPE)
+    set(game_case_${name}_never "${never}" PARENT_SCOPE)
+    set(game_case_${name}_line "${number}" PARENT_SCOPE)
     set(game_case_${name}_expected "${expected}" PARENT_SCOPE)
     set(game_case_${name}_args "${args}" PARENT_SCOPE)
     set(game_case_${name}_not_on "${not_on}" PARENT_SCOPE)

@@ -103,8 +103,9 @@ std::string withoutEchoes(const std::string& output, const std::vector<std::pair
 // for byte once the terminal's echo is taken out.
 TEST(PlainText, TheWalkthroughAtATerminalHoldsNoEscape)
 {
-    // The scripted plain walkthrough's own files.
-    const std::vector<std::string> typed = lines(piece("walkthrough_plain.in"));
+    // The scripted plain walkthrough's files: it is typed the walkthrough's
+    // input (input=walkthrough in its line of cases.txt).
+    const std::vector<std::string> typed = lines(piece("walkthrough.in"));
     const std::string expected = piece("walkthrough_plain.out");
     ASSERT_FALSE(typed.empty());
     ASSERT_FALSE(expected.empty());

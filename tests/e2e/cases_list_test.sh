@@ -143,7 +143,8 @@ one A game. ends=input never=cast.rat.health|cases.txt:1: 'cast.rat.health' name
 one A game. ends=input never=player.weapon|cases.txt:1: 'player.weapon' names no text of the content file
 one A game. ends=input shows=rooms.dark.name|cases.txt:1: 'rooms.dark.name' is an empty text
 one A game. ends=input shows=player|cases.txt:1: 'player' is not a text's path
-one A game. ends=input shows=a.b.c.d|cases.txt:1: 'a.b.c.d' is not a text's path
+one A game. ends=input shows=a.b.c.d.e|cases.txt:1: 'a.b.c.d.e' is not a text's path
+one A game. ends=input shows=plan.1|cases.txt:1: 'plan.1' names no line of the plan
 one A game. ends=input shows=player..name|cases.txt:1: 'player..name' is not a text's path
 one A game. ends=input shows=player.name shows=player.name|cases.txt:1: the tag 'shows' is given twice
 CASES

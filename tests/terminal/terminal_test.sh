@@ -11,7 +11,14 @@ game=$(realpath "$1")
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 
 . "$(dirname "${BASH_SOURCE[0]}")/../support/tmux.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/../support/content.sh"
 tmux_patience=${TERMINAL_PATIENCE:-30}   # seconds for any one thing to show
+# Where the game waits for the player, by the last line of its screen: the
+# prompt, the key wait's notice, the fight's menu (its last item, or the
+# answer to a wrong letter) and the weapon dialogue's last slot. A wait for
+# a text fails as soon as the game stands still at one of them without it.
+tmux_game_waits=('^Введи команду \(help для справки\)------>' 'Нажми любую клавишу, чтобы продолжить\.\.\.$'
+    '^[вг]\) ' 'Нажми Enter\.$' '^5\) ')
 # A failed scenario stops; the next one still runs.
 tmux_after_failure=return
 # Lines the pane wrapped are read back whole.
@@ -52,7 +59,10 @@ pending_input() {
              ioctl($t, 0x541B, $n) or die "$!"; print unpack("i", $n), "\n";' "$pane_tty"
 }
 
-wait_text() { poll "no '$1' on the screen" on_screen "$1"; }
+wait_text() { wait_for_text "$1"; }
+tmux_unread() { pending_input; }
+# The game is over: the shell that started it reads its next command.
+tmux_game_over() { shell_has_no_live_child && shell_prompt_shown; }
 # The game shows `text` and waits for a key with the terminal in key mode.
 wait_key() {
     wait_text "$1" && wait_text "Нажми любую клавишу, чтобы продолжить..." &&

@@ -20,3 +20,9 @@ content_text() {
     printf '%s' "$text"
 }
 content_line() { content_text "$1" | sed -n "${2}p"; }
+# plan_piece N: the longest stretch of the plan's line N (from 1) without a
+# tab, its blanks at both ends cut: what a screen shows of that line as it
+# is, wherever its tab stops fall.
+plan_piece() {
+    content_text "plan.$1" | tr '\t' '\n' | awk '{ sub(/^ +/, ""); sub(/ +$/, ""); if (length($0) > length(best)) best = $0 } END { print best }'
+}

@@ -181,7 +181,7 @@ wait_for_text() {
         if [ "$shown" != "$previous" ]; then
             previous=$shown
             still_since=$SECONDS
-        elif [ $((SECONDS - still_since)) -ge "$tmux_settle" ]; then
+        elif [ $((SECONDS - still_since)) -gt "$tmux_settle" ]; then
             last=$(sed '/^$/d' <<<"$shown" | tail -n 1)
             if declare -F tmux_game_over >/dev/null && tmux_game_over; then
                 fail "$what: the game has ended, at: $last"

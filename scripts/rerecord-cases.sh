@@ -73,16 +73,51 @@ git status --short -- tests/e2e/cases tests/e2e/transcript
 
 # The lines the games showed and show no more, without the screen's escape
 # sequences, and where a test still holds one: the scripted games' own files
-# are written anew above, every other file of tests/ is looked in.
+# are written anew above, every other file of tests/ is looked in but the
+# generator's own floor (tests/content/floor.json), which need not follow
+# the game's.
 gone=build/rerecord/gone.txt
 sed 's/\x1b\[[0-9;]*[A-Za-z]//g' "$before"/*.out | sort -u >"$gone.old"
 sed 's/\x1b\[[0-9;]*[A-Za-z]//g' tests/e2e/cases/*.out | sort -u >"$gone.new"
 # Lines of a few letters (a menu's "а)", a number) are too short to find.
 # A line with a tab is also looked for as a C++ or shell literal writes it.
 comm -23 "$gone.old" "$gone.new" | grep -E '^.*[[:alpha:]].{7,}' | sed 'p;s/\t/\\t/g' | sort -u >"$gone" || true
+# And every text of the content file that the change of it since the last
+# commit took out (a name, a line of a description), wherever a test keeps
+# it inside a line of its own ("Зомби-сокамерника" in a fight's line).
+if ! git diff --quiet HEAD -- content/prison.json 2>/dev/null &&
+    git show HEAD:content/prison.json >"$before/prison.json" 2>/dev/null; then
+    python3 - "$before/prison.json" content/prison.json >>"$gone" <<'TEXTS'
+import json
+import sys
+
+
+def texts(value):
+    if isinstance(value, str):
+        yield from value.split("\n")
+    elif isinstance(value, list):
+        for item in value:
+            yield from texts(item)
+    elif isinstance(value, dict):
+        for key, item in value.items():
+            if key != "//":
+                yield from texts(item)
+
+
+def read(path):
+    with open(path, encoding="utf-8") as file:
+        return set(texts(json.load(file)))
+
+
+for text in sorted(read(sys.argv[1]) - read(sys.argv[2])):
+    if len(text.strip()) >= 4:
+        print(text)
+        print(text.replace("\t", "\\t"))
+TEXTS
+fi
 if [ -s "$gone" ]; then
     copies=$(grep -rnF --binary-files=without-match -f "$gone" tests \
-        --exclude-dir=cases --exclude-dir=transcript --exclude-dir=node_modules || true)
+        --exclude-dir=cases --exclude-dir=transcript --exclude-dir=node_modules --exclude=floor.json || true)
     if [ -n "$copies" ]; then
         echo
         echo "These tests keep their own copy of a text the games no longer show; mend each by hand:"

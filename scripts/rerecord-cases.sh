@@ -116,8 +116,47 @@ for text in sorted(read(sys.argv[1]) - read(sys.argv[2])):
 TEXTS
 fi
 if [ -s "$gone" ]; then
-    copies=$(grep -rnF --binary-files=without-match -f "$gone" tests \
-        --exclude-dir=cases --exclude-dir=transcript --exclude-dir=node_modules --exclude=floor.json || true)
+    # A literal split over lines ("...три "\n "недели.") is looked in as
+    # one; each hit is named by the line it starts on.
+    copies=$(python3 - "$gone" <<'FIND'
+import pathlib
+import re
+import sys
+
+texts = {t for t in pathlib.Path(sys.argv[1]).read_text(encoding="utf-8").split("\n") if t}
+# A text as a C++, shell or JavaScript literal writes it, too.
+texts |= {t.replace('"', '\\"') for t in texts}
+split = re.compile(r'"[ \t]*\n[ \t]*(?:u8|u|L)?"')
+skip = {"cases", "transcript", "node_modules"}
+for path in sorted(pathlib.Path("tests").rglob("*")):
+    if not path.is_file() or skip & set(path.parts) or path.name == "floor.json":
+        continue
+    try:
+        source = path.read_text(encoding="utf-8")
+    except (UnicodeDecodeError, OSError):
+        continue
+    joined, lines, line = [], [], 1
+    at = 0
+    for match in split.finditer(source):
+        piece = source[at:match.start()]
+        joined.append(piece)
+        lines.append((sum(map(len, joined)) - len(piece), line))
+        line += piece.count("\n") + match.group(0).count("\n")
+        at = match.end()
+    joined.append(source[at:])
+    lines.append((sum(map(len, joined)) - len(joined[-1]), line))
+    whole = "".join(joined)
+    hits = set()
+    for text in texts:
+        start = whole.find(text)
+        while start >= 0:
+            base, first = max((b, l) for b, l in lines if b <= start)
+            hits.add(first + whole.count("\n", base, start))
+            start = whole.find(text, start + 1)
+    for number in sorted(hits):
+        print(f"{path}:{number}: {source.splitlines()[number - 1].strip()}")
+FIND
+)
     if [ -n "$copies" ]; then
         echo
         echo "These tests keep their own copy of a text the games no longer show; mend each by hand:"

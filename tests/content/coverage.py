@@ -35,9 +35,10 @@ SHOWN = {
 
 
 # The texts the game writes as whole lines (its own line or lines), which
-# must stand so in an output: "Воздух здесь гуляет по стенам" is not shown
-# by a game that shows only "Воздух здесь гуляет по стенам.". The others
-# stand inside a line of a rule's (a name in "Ты взял предмет: аптечка").
+# must stand so in an output: a description is not shown by a game that
+# shows only a longer one holding it (the same words and a full stop). The
+# others stand inside a line of a rule's (an item's name after "Ты взял
+# предмет: ").
 WHOLE_LINES = {"description", "floorText", "marker.text", "introText", "deathText"}
 ROOM_NAME = ("rooms", "name")
 

@@ -669,11 +669,22 @@ plain_waits() {
     plain_still=$now
     return 1
 }
-# The whole walkthrough, as a player types it: one key at every key wait,
-# the next line of the script at every other wait.
+# The input file of a scripted game, as the one reader of the list gives it
+# (tests/e2e/list_cases.cmake: a game may be typed another's input).
+game_input() {
+    local games
+    games=$(mktemp)
+    cmake -DOUT="$games" -P "$cases/../list_cases.cmake" >/dev/null &&
+        sed -n "s/.*\"name\": \"$1\", \"input\": \"\([^\"]*\)\".*/\1/p" "$games"
+    rm -f "$games"
+}
+# The whole scripted plain walkthrough, as a player types it: one key at
+# every key wait, the next line of its input at every other wait.
 play_plain_walkthrough() {
-    local lines=() index=0 before
-    mapfile -t lines < <(cat "$cases/opening.in" "$cases/patrol.in" "$cases/walkthrough.in")
+    local lines=() index=0 before input
+    input=$(game_input walkthrough_plain)
+    [ -n "$input" ] || { fail "no scripted game walkthrough_plain in tests/e2e/cases.txt" || return 1; }
+    mapfile -t lines <"$cases/$input"
     while [ "$index" -lt "${#lines[@]}" ]; do
         plain_still=""
         poll -i 0.15 "the game does not wait" plain_waits || return 1

@@ -13,11 +13,17 @@
 #include <thread>
 #include <vector>
 
+#include "pty_content.h"
 #include "pty_program.h"
 
 namespace {
 
 using namespace pty;
+
+// The player's first punch at the cellmate: the attack's words round the
+// content's names (pty_content.h, made from the content file).
+const std::string kFirstPunch = std::string(content::hero) + " бьёт " + std::string(content::cellmate) + "а " +
+                                std::string(content::punchesWith);
 
 constexpr std::string_view kPrompt = "Введи команду (help для справки)------> ";
 constexpr std::string_view kMenuEnd = "в) Сменить оружие\r\n";
@@ -166,7 +172,7 @@ TEST(PlainText, AKeyWaitTakesOneKeyPress)
         ASSERT_TRUE(game.waitForText(kNotice)) << game.output();
         ASSERT_TRUE(game.waitForKeyMode());
         game.type("xа\r");
-        EXPECT_TRUE(game.waitForText("Торнвальд бьёт Зомби-сокамерника кулаком")) << game.output();
+        EXPECT_TRUE(game.waitForText(kFirstPunch)) << game.output();
         EXPECT_EQ(game.output().find('\x1b'), std::string::npos) << game.output();
     }
 }
@@ -243,7 +249,7 @@ TEST(PlainText, GoingOnAfterAStopWritesALineEndAndTheCurrentLine)
                     EXPECT_TRUE(game.waitForText(kMenuEnd, resumedAt)) << game.output().substr(resumedAt);
                 } else if (point == Point::menuLetter) {
                     game.type("а\r");
-                    EXPECT_TRUE(game.waitForText("Торнвальд бьёт Зомби-сокамерника кулаком", resumedAt)) << game.output().substr(resumedAt);
+                    EXPECT_TRUE(game.waitForText(kFirstPunch, resumedAt)) << game.output().substr(resumedAt);
                 } else {
                     game.type("иди на юг\r");
                     EXPECT_TRUE(game.waitForText("Дальше некуда идти.", resumedAt)) << game.output().substr(resumedAt);

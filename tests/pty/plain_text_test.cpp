@@ -13,11 +13,17 @@
 #include <thread>
 #include <vector>
 
+#include "pty_content.h"
 #include "pty_program.h"
 
 namespace {
 
 using namespace pty;
+
+// The player's first punch at the cellmate: the attack's words round the
+// content's names (pty_content.h, made from the content file).
+const std::string kFirstPunch = std::string(content::hero) + " бьёт " + std::string(content::cellmate) + "а " +
+                                std::string(content::punchesWith);
 
 constexpr std::string_view kPrompt = "Введи команду (help для справки): ";
 constexpr std::string_view kMenuEnd = "в) Сменить оружие\r\n";
@@ -105,8 +111,9 @@ std::string withoutEchoes(const std::string& output, const std::vector<std::pair
 // on a line of its own.
 TEST(PlainText, TheWalkthroughAtATerminalHoldsNoEscape)
 {
-    // The scripted plain walkthrough's own files.
-    const std::vector<std::string> typed = lines(piece("walkthrough_plain.in"));
+    // The scripted plain walkthrough's files: it is typed the walkthrough's
+    // input (input=walkthrough in its line of cases.txt).
+    const std::vector<std::string> typed = lines(piece("walkthrough.in"));
     const std::string expected = piece("walkthrough_plain.out");
     ASSERT_FALSE(typed.empty());
     ASSERT_FALSE(expected.empty());
@@ -168,7 +175,7 @@ TEST(PlainText, AKeyWaitTakesOneKeyPress)
         ASSERT_TRUE(game.waitForText(kNotice)) << game.output();
         ASSERT_TRUE(game.waitForKeyMode());
         game.type("xа\r");
-        EXPECT_TRUE(game.waitForText("Торнвальд бьёт Зомби-сокамерника кулаком")) << game.output();
+        EXPECT_TRUE(game.waitForText(kFirstPunch)) << game.output();
         EXPECT_EQ(game.output().find('\x1b'), std::string::npos) << game.output();
     }
 }
@@ -286,10 +293,10 @@ TEST(PlainText, GoingOnAfterAStopWritesALineEndAndWhatTheGameWaitsFor)
                     EXPECT_TRUE(game.waitForText(kMenuEnd, resumedAt)) << game.output().substr(resumedAt);
                 } else if (point == Point::menuLetter) {
                     game.type("а\r");
-                    EXPECT_TRUE(game.waitForText("Торнвальд бьёт Зомби-сокамерника кулаком", resumedAt)) << game.output().substr(resumedAt);
+                    EXPECT_TRUE(game.waitForText(kFirstPunch, resumedAt)) << game.output().substr(resumedAt);
                 } else if (point == Point::weaponNumber) {
                     game.type("0\r");
-                    EXPECT_TRUE(game.waitForText("Теперь ты вооружён: кулаки. Нажми Enter.", resumedAt)) << game.output().substr(resumedAt);
+                    EXPECT_TRUE(game.waitForText("Теперь ты вооружён: " + std::string(content::fists) + ". Нажми Enter.", resumedAt)) << game.output().substr(resumedAt);
                 } else {
                     game.type(kTypedAfter + "\r");
                     EXPECT_TRUE(game.waitForText("Дальше некуда идти.", resumedAt)) << game.output().substr(resumedAt);

@@ -494,6 +494,9 @@ plain)
     # The switch in capitals: Windows reads its switches in any case. The
     # key wait is the game's own, with its notice on a line of its own.
     pause_pattern='Нажми любую клавишу, чтобы продолжить...'
+    # The prompt for the ear: no run of hyphens before a ">" (the screen's
+    # lines lose their trailing blank).
+    prompt='Введи команду (help для справки):'
     start /PLAIN
     [ "$(wait_state)" = pause ] || fail "no key wait after the first scene"
     [ "$(cursor_line)" = "$pause_pattern" ] || fail "the key wait's notice is not the game's own: $(cursor_line)"

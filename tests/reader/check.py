@@ -25,6 +25,7 @@ hold no game line again (a text heard twice), no line the player sent, no
 fight letter or weapon number, and no typed letter: the rest within one
 action's stretch of the log is checked against what that action typed.
 """
+import difflib
 import json
 import re
 import sys
@@ -108,6 +109,10 @@ class Speech:
         return runs
 
 
+def shorten(text, most=400):
+    return text if len(text) <= most else text[:most] + "..."
+
+
 def game_lines(text):
     return [(line, words(line)) for line in text.split("\n") if words(line)]
 
@@ -121,41 +126,54 @@ def main():
     actions = play["actions"]
     faults = []
 
-    def fault(message):
-        faults.append(message)
+    def fault(kind, message):
+        faults.append((kind, message))
 
     lines = game_lines(play["text"])
     if not lines:
-        fault("the game wrote no text: nothing to hear")
-    # Each game line, in order, once.
-    cursor = 0
+        fault("no text", "the game wrote no text: nothing to hear")
+    # Each game line, in order, once: the longest common run of the game's
+    # words and the spoken words, taken as difflib finds it (the longest
+    # matching stretch first, then the same on either side), so that a text
+    # not heard costs only its own lines and a text heard twice keeps one
+    # hearing in order.
+    expected, owner = [], []
+    for index, (line, ws) in enumerate(lines):
+        expected.extend(ws)
+        owner.extend([index] * len(ws))
+    where = [None] * len(expected)
+    matcher = difflib.SequenceMatcher(None, expected, speech.words, autojunk=False)
+    for a, b, size in matcher.get_matching_blocks():
+        for k in range(size):
+            where[a + k] = b + k
     places = []
-    for line, ws in lines:
-        i = find(speech.words, ws, cursor)
-        if i < 0:
-            heard = speech.quote(cursor, min(cursor + 40, len(speech.words))) if cursor < len(speech.words) else "nothing more"
-            fault(f"the game's text {line!r} was not spoken (in order, after what came before it); "
-                  f"the reader went on with: {heard}")
+    begin = 0
+    for index, (line, ws) in enumerate(lines):
+        spots = where[begin:begin + len(ws)]
+        begin += len(ws)
+        if None in spots or spots != list(range(spots[0], spots[0] + len(ws))):
+            after = next((w for w in reversed(where[:begin - len(ws)]) if w is not None), -1) + 1
+            heard = speech.quote(after, min(after + 40, len(speech.words))) if after < len(speech.words) else "nothing more"
+            fault("a game text not spoken", f"the game's text {line!r} was not spoken (in order, after what came "
+                  f"before it); the reader went on with: {heard}")
             places.append(None)
             continue
-        for k in range(i, i + len(ws)):
+        for k in spots:
             speech.taken[k] = True
-        places.append(i)
-        cursor = i + len(ws)
+        places.append(spots[0])
 
-    # The first scene, before any key was pressed.
+    # The first scene, before any key was pressed: each of its lines, in
+    # order, among what was said before the first action.
     if actions:
-        first_lines = game_lines(play["first"])
-        for (line, ws), place in zip(lines, places):
-            if not first_lines:
+        before = [w for w, at in zip(speech.words, speech.offsets) if at < actions[0]["at"]]
+        cursor = 0
+        for line, ws in game_lines(play["first"]):
+            i = find(before, ws, cursor)
+            if i < 0:
+                fault("the first scene not spoken", f"the first scene was not spoken before the first key press: "
+                      f"{line!r} was not heard once the game had started")
                 break
-            if ws != first_lines[0][1]:
-                continue
-            first_lines.pop(0)
-            if place is None or speech.offsets[place] >= actions[0]["at"]:
-                fault(f"the first scene was not spoken before the first key press: {line!r} was not heard "
-                      f"once the game had started")
-                break
+            cursor = i + len(ws)
 
     def action_at(offset):
         """The action whose stretch of the log holds the offset, or None before the first."""
@@ -174,7 +192,7 @@ def main():
         for ws, line in texts.items():
             at = find(rest, list(ws), 0)
             if at >= 0:
-                fault(f"the game's text {line!r} was spoken more than once; again in: "
+                fault("a game text spoken more than once", f"the game's text {line!r} was spoken more than once; again in: "
                       f"{speech.quote(first + at, first + at + len(ws))}")
         # What the player typed, by what was typed in the action of its stretch.
         for k in range(first, past):
@@ -185,9 +203,9 @@ def main():
             sent_words = words(sent)
             if sent_words and rest[k - first:k - first + len(sent_words)] == sent_words:
                 what = "the fight letter or weapon number" if len(sent.strip()) == 1 else "the sent line"
-                fault(f"{what} {sent!r} was spoken back: {speech.quote(k, k + len(sent_words))}")
+                fault(f"{what} spoken back", f"{what} {sent!r} was spoken back: {speech.quote(k, k + len(sent_words))}")
             elif len(speech.words[k]) == 1 and speech.words[k] in words(" ".join(sent)):
-                fault(f"a typed letter {speech.words[k]!r} of {sent!r} was announced: {speech.quote(k, k + 1)}")
+                fault("a typed letter announced", f"a typed letter {speech.words[k]!r} of {sent!r} was announced: {speech.quote(k, k + 1)}")
 
     # What the menu offered is what the player types.
     if plain:
@@ -198,26 +216,24 @@ def main():
             begin = actions[index - 1]["at"] if index > 0 else play["start"]
             heard = [text for at, text in speech.spoken if begin <= at < action["at"]]
             if not any(re.search(r"(^|\n)" + re.escape(sent) + r"\) ", text) for text in heard):
-                fault(f"before {sent!r} was typed no option {sent + ')'!r} was heard: a listener cannot know "
+                fault("a letter to type not heard as an option", f"before {sent!r} was typed no option {sent + ')'!r} was heard: a listener cannot know "
                       f"to type it; heard: {' | '.join(map(repr, heard))}")
 
     # With the switch off, the ways-out line is for a reader's ears too.
     for way in play.get("waysOut", []):
         if not any(way.endswith(line) for line, _ in lines):
-            fault(f"the ways-out line {way!r} is not given to a reader as text")
+            fault("the ways-out line not given to a reader", f"the ways-out line {way!r} is not given to a reader as text")
 
-    # One message a kind of fault, with the first few of each.
+    # Each kind of fault, how often, and its first few.
     if faults:
-        print(f"{name}: FAILED, {len(faults)} faults in what the reader said:")
-        shown = {}
-        for message in faults:
-            kind = message.split(" ")[1:4]
-            key = " ".join(kind)
-            shown[key] = shown.get(key, 0) + 1
-            if shown[key] <= 5:
-                print(f"  - {message}")
-            elif shown[key] == 6:
-                print(f"  - ... and more of the kind {key!r}")
+        kinds = {}
+        for kind, message in faults:
+            kinds.setdefault(kind, []).append(message)
+        print(f"FAIL: {name}: what the reader said: " + "; ".join(f"{kind} ({len(m)})" for kind, m in kinds.items()))
+        for kind, messages in kinds.items():
+            print(f"  {kind}, {len(messages)} times; the first:")
+            for message in messages[:3]:
+                print(f"    - {shorten(message)}")
         return 1
     heard_lines = len(lines)
     print(f"{name}: passed: {heard_lines} lines of the game heard once each, in order, "

@@ -215,7 +215,8 @@ def main():
                 continue
             begin = actions[index - 1]["at"] if index > 0 else play["start"]
             heard = [text for at, text in speech.spoken if begin <= at < action["at"]]
-            if not any(re.search(r"(^|\n)" + re.escape(sent) + r"\) ", text) for text in heard):
+            # The option starts a line, or a word where the page joins lines.
+            if not any(re.search(r"(^|\s)" + re.escape(sent) + r"\) ", text) for text in heard):
                 fault("a letter to type not heard as an option", f"before {sent!r} was typed no option {sent + ')'!r} was heard: a listener cannot know "
                       f"to type it; heard: {' | '.join(map(repr, heard))}")
 

@@ -15,8 +15,9 @@ if [ "${1:-}" = --inside ]; then
     shift
     run=$1 logs=$2 plain=$3
     shift 3
-    work=$(mktemp -d "${TMPDIR:-/tmp}/tyurma-reader-run.XXXXXX")
-    trap 'rm -rf "$work"' EXIT
+    # Within the session's own folder, which goes with it.
+    work=$(dirname "$READER_LOG")/play
+    mkdir -p "$work"
     status=0
     "$@" "$work" || status=$?
     cp "$READER_LOG" "$logs/$run.orca.log"
@@ -25,7 +26,7 @@ if [ "${1:-}" = --inside ]; then
         echo "FAIL: $run: the game could not be played to its end (status $status)"
         exit 1
     fi
-    exec python3 "$here/check.py" "$run" "$READER_LOG" "$work/play.json" $plain
+    python3 "$here/check.py" "$run" "$READER_LOG" "$work/play.json" $plain
 fi
 
 run=$1 game=$(realpath "$2") page=$(realpath "$3") input=$(realpath "$4") logs=$(realpath "$5")

@@ -57,7 +57,8 @@ trap 'exit 130' INT TERM
 # One private environment for every part.
 export HOME=$dir/home XDG_CONFIG_HOME=$dir/home/.config XDG_DATA_HOME=$dir/home/.local/share
 export XDG_CACHE_HOME=$dir/home/.cache XDG_RUNTIME_DIR=$dir/run
-mkdir -p "$XDG_CONFIG_HOME/speech-dispatcher" "$XDG_DATA_HOME/orca" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
+export TMPDIR=$dir/tmp
+mkdir -p "$XDG_CONFIG_HOME/speech-dispatcher" "$XDG_DATA_HOME/orca" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR" "$TMPDIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 # The game speaks Russian; the host may have no Russian locale, and the
 # reader's log is what is checked, not the voice's language.

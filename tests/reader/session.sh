@@ -150,7 +150,8 @@ EOF
 orca=$(command -v orca)
 mkdir -p "$dir/orca-bin"
 sed 's/^def otherOrcas():$/&\n    return []/' "$orca" >"$dir/orca-bin/orca"
-grep -q '^    return \[\]$' "$dir/orca-bin/orca" || { echo "reader session: $orca has no otherOrcas() to bypass" >&2; exit 1; }
+# A launcher without that check is taken as it is.
+grep -q '^    return \[\]$' "$dir/orca-bin/orca" || cp "$orca" "$dir/orca-bin/orca"
 interpreter=$(sed -n '1s/^#! *//p' "$orca")
 PYTHONPATH=$dir/orca-site background ${interpreter:-python3} "$dir/orca-bin/orca" --disable braille -u "$XDG_DATA_HOME/orca" --debug-file "$READER_LOG"
 # Ready once it has said that it runs, in whatever language.

@@ -16,9 +16,10 @@ How speech is matched. Orca logs each utterance as the text it hands to
 speech ("SPEECH OUTPUT: '...'"); it joins and splits lines as it likes and
 speaks or drops punctuation by its settings. So both sides are brought to
 words: lower case, "ё" as "е", every character that is not a letter or a
-digit a word break. A game line is heard when its words stand in a row in
-the words of the utterances, in the game's order: each line is looked for
-after the place where the line before it was found. Words of utterances
+digit a word break. The game's words and the spoken words are aligned
+(difflib's longest matching stretches: in order, each spoken word taken
+once); a game line is heard when all its words were taken, in a row.
+Words of utterances
 that no game line took are the rest: Orca's own words (roles, names of
 windows and landmarks) and whatever the game did not write. The rest must
 hold no game line again (a text heard twice), no line the player sent, no

@@ -27,6 +27,7 @@ if [ "${1:-}" = --inside ]; then
         exit 1
     fi
     python3 "$here/check.py" "$run" "$READER_LOG" "$work/play.json" $plain
+    exit
 fi
 
 run=$1 game=$(realpath "$2") page=$(realpath "$3") input=$(realpath "$4") logs=$(realpath "$5")

@@ -13,6 +13,7 @@ import {
   launch, openGame, play, pressKey, record, recordView, serve, state, typeLine, viewText,
   after, before, test,
 } from './support.mjs';
+import { contentText } from './content.mjs';
 
 let server;
 let browser;
@@ -21,6 +22,15 @@ const cases = gameCases();
 // its input ends at the prompt: a page's input never ends.
 const opening = caseFile('opening.out').replace(/\n$/, '');
 const SWITCH = 'Для чтения с экрана';
+// The content's texts the tests look for (tests/web/content.mjs), and the
+// first scene's ways out as the scripted plain opening shows them, under
+// the room's description.
+const startRoom = contentText('player.room');
+const cell = contentText(`rooms.${startRoom}.name`);
+const cellDescription = contentText(`rooms.${startRoom}.description`);
+const plainOpening = caseFile('opening_plain.out').split('\n');
+const cellWays = plainOpening[plainOpening.indexOf(cellDescription) + 1];
+const corridor = contentText('rooms.lowerCorridor3.name');
 // The sizes where the screen is lowest: 200 % zoom of a small window, and
 // a phone held sideways.
 const zoomed = { width: 640, height: 400, deviceScaleFactor: 2 };
@@ -148,7 +158,7 @@ describe('a screen reader', () => {
         if (game.cdp) await axTreeHolds(game, name, plain ? null : room);
         return heard;
       };
-      await step('the first scene', 'Камера.', null, 'Выходы: север.');
+      await step('the first scene', cell, null, cellWays);
       await step('a key press to the fight menu', null, () => pressKey(game, 'Enter'));
       const round = await step('a round of the fight', null, () => typeLine(game, 'а'));
       assert.deepEqual(round.filter((h) => h.echo).map((h) => h.text), ['а\n'], 'the typed letter is on the screen');
@@ -157,7 +167,7 @@ describe('a screen reader', () => {
       await play(game, inputLines(['opening.in']).slice(1));
       written = await textOf();
       mark = await heardSoFar();
-      const command = await step('a command', 'Коридор.', () => typeLine(game, 'иди на север'));
+      const command = await step('a command', corridor, () => typeLine(game, 'иди на север'));
       assert.deepEqual(command.filter((h) => h.echo).map((h) => h.text), ['иди на север\n']);
       if (plain) {
         // The log keeps the typed line, for browse mode and the saved text.
@@ -282,7 +292,7 @@ describe('the plain-text switch', () => {
     assert.ok((await viewText(page)).startsWith(shownBefore), 'the earlier text is still there');
     assert.equal(await page.$$eval('#output .map', (all) => all.length), 1, 'no new map: only the one drawn before the switch');
     assert.equal(await label(), cellMap, 'the earlier map keeps its name');
-    assert.match(plainPart, /\nКоридор\.\n/);
+    assert.ok(plainPart.includes(`\n${corridor}\n`), `the corridor's name in the plain text: ${JSON.stringify(plainPart.slice(0, 300))}`);
     assert.match(plainPart, /\nВыходы: [^\n]+\.\n/, 'the ways out are written as text');
     // Off again: the next screen is cleared and has its map. The switch
     // keeps the focus and its own Enter; the player goes back to the game.

@@ -46,6 +46,10 @@ function noErrors(game) {
   assert.deepEqual(game.errors, [], 'the page reported errors');
 }
 
+function newGame(viewport, options) {
+  return openGame(browser, server.url, viewport, options);
+}
+
 describe('the plain-text switch', () => {
   test('comes first after the heading, in reading order and by Tab, keeps its own Enter and Space, and is remembered', async () => {
     const game = await newGame();

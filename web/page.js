@@ -170,6 +170,9 @@
     setState('ended');
     input.hidden = true;
     ended.hidden = false;
+    // The end panel is the page's, beside the game's text: a reader is told
+    // that the game is over, and is at its button.
+    TyurmaSpeech.say(document.getElementById('ended-text').textContent);
     restart.focus({ preventScroll: true });
     restart.scrollIntoView({ block: 'nearest' });
   }

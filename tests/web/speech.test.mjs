@@ -240,6 +240,26 @@ async function axTreeHolds(game, typed) {
   }
 }
 
+describe('the end of a game', () => {
+  test('is told in the page\'s own word, once', async () => {
+    const game = await newGame();
+    const page = game.page;
+    await play(game, inputLines(['opening.in']));
+    assert.equal(await state(page), 'line');
+    await settle(300);
+    const told = await page.evaluate(() => window.tyurmaSpoken.said.length);
+    assert.equal(await act(game, () => typeLine(game, 'выход')), 'ended');
+    await page.waitForFunction((n) => window.tyurmaSpoken.said.length > n, { timeout: 10000 }, told);
+    await settle(300);
+    // (After the game's own last line end.)
+    const end = (await page.evaluate(() => window.tyurmaSpoken.said)).slice(told).map((s) => s.text.trim());
+    assert.deepEqual(end, [await page.$eval('#ended-text', (e) => e.textContent)]);
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'restart');
+    assert.deepEqual(game.errors, []);
+    await page.close();
+  });
+});
+
 describe('the plain-text switch beside a key wait', () => {
   const pressed = (page) => page.$eval('#plain', (e) => e.getAttribute('aria-pressed'));
   const focused = (page) => page.evaluate(() => document.activeElement.id || document.activeElement.tagName);

@@ -6,12 +6,13 @@ include(GNUInstallDirs)
 set(TYURMA_INSTALL_BINDIR "${CMAKE_INSTALL_BINDIR}" CACHE STRING
     "Folder below the prefix that receives the game's binary")
 
-# Debian's package layout (see below); the Windows build has its own.
-option(TYURMA_DEBIAN_LAYOUT "Install the documents as Debian's packages hold them" OFF)
+# Debian's package (see below); the Windows build has its own layout.
+option(TYURMA_DEBIAN_LAYOUT "Leave the documents but the manual pages to Debian's packaging tools" OFF)
 
 # A game that loads the shared C++ runtime at every start spends most of a
 # short run doing so, and needs that runtime on the player's machine; the
-# packages link it in.
+# Windows .zip links it in. Debian's package links the system's libraries,
+# so that their security updates reach the game.
 option(TYURMA_STATIC_RUNTIME "Link the C++ runtime statically (Linux, MSVC)" OFF)
 if(TYURMA_STATIC_RUNTIME AND CMAKE_SYSTEM_NAME STREQUAL "Linux"
    AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
@@ -55,43 +56,11 @@ if(WIN32)
   install(TARGETS tyurma RUNTIME DESTINATION .)
   install(FILES README.md LICENSE packaging/windows/tyurma.cmd DESTINATION .)
 elseif(TYURMA_DEBIAN_LAYOUT)
-  # What Debian's tools expect of a package: the licence only in the
-  # copyright file, a changelog, and the manual pages and the longer texts
-  # compressed with "gzip -9n", which stores no name and no time stamp, so
-  # that every build gives the same bytes.
-  find_program(TYURMA_GZIP gzip REQUIRED)
-  set(debian_out "${CMAKE_BINARY_DIR}/debian")
-  set(compressed)
-  # The folders keep apart the two pages of the same name.
-  foreach(pair IN LISTS tyurma_manuals ITEMS packaging/debian/changelog:doc README.md:doc)
-    string(REPLACE ":" ";" pair "${pair}")
-    list(GET pair 0 source)
-    list(GET pair 1 folder)
-    get_filename_component(name "${source}" NAME)
-    set(packed "${debian_out}/${folder}/${name}")
-    add_custom_command(
-      OUTPUT "${packed}.gz"
-      COMMAND "${CMAKE_COMMAND}" -E copy "${PROJECT_SOURCE_DIR}/${source}" "${packed}"
-      COMMAND "${TYURMA_GZIP}" -9nf "${packed}"
-      DEPENDS "${PROJECT_SOURCE_DIR}/${source}"
-      COMMENT "Compressing ${source}"
-      VERBATIM)
-    list(APPEND compressed "${packed}.gz")
-    if(NOT folder STREQUAL "doc")
-      install(FILES "${packed}.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/${folder}")
-    endif()
-  endforeach()
-  add_custom_target(tyurma_debian_files ALL DEPENDS ${compressed})
-
+  # Debian's package (debian/rules): the licence is its copyright file and
+  # the README goes in with the NEWS, both by debhelper, which also
+  # compresses the manual pages and the documents and strips the game.
   install(TARGETS tyurma RUNTIME DESTINATION "${TYURMA_INSTALL_BINDIR}")
-  # The compilers' version notes (.comment) are of no use to a player.
-  if(CMAKE_OBJCOPY)
-    install(CODE "execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
-                  \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${TYURMA_INSTALL_BINDIR}/tyurma\"
-                  COMMAND_ERROR_IS_FATAL ANY)")
-  endif()
-  install(FILES "${debian_out}/doc/README.md.gz" "${debian_out}/doc/changelog.gz" packaging/debian/copyright
-          DESTINATION "${CMAKE_INSTALL_DOCDIR}")
+  tyurma_install_pairs("${CMAKE_INSTALL_MANDIR}" ${tyurma_manuals})
   tyurma_install_pairs("${CMAKE_INSTALL_DATAROOTDIR}" ${tyurma_desktop_files})
 else()
   install(TARGETS tyurma RUNTIME DESTINATION "${TYURMA_INSTALL_BINDIR}")

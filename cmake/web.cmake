@@ -84,8 +84,16 @@ add_custom_command(OUTPUT "${TYURMA_PAGE_DIR}/sw.js"
   COMMENT "Writing the service worker"
   VERBATIM)
 
+# The part of the page's script that stands in index.html itself.
+add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/boot.js"
+  COMMAND Python3::Interpreter "${CMAKE_SOURCE_DIR}/cmake/strip_script.py"
+          "${CMAKE_BINARY_DIR}/boot.js" "${CMAKE_SOURCE_DIR}/web/boot.js"
+  DEPENDS "${CMAKE_SOURCE_DIR}/web/boot.js" "${CMAKE_SOURCE_DIR}/cmake/strip_script.py"
+  COMMENT "Writing the page's boot script"
+  VERBATIM)
+
 # index.html carries the stamp of the files one load takes, so it is written
-# once they are built.
+# once they are built; and the boot script with its hash.
 set(page_index "${TYURMA_PAGE_DIR}/index.html")
 set(page_load_paths "")
 foreach(file IN LISTS page_load_files)
@@ -94,10 +102,11 @@ endforeach()
 list(JOIN page_load_files "," page_load_arg)
 add_custom_command(OUTPUT "${page_index}"
   COMMAND "${CMAKE_COMMAND}" "-DTEMPLATE=${CMAKE_SOURCE_DIR}/web/index.html"
-          "-DPAGE_DIR=${TYURMA_PAGE_DIR}" "-DFILES=${page_load_arg}"
+          "-DPAGE_DIR=${TYURMA_PAGE_DIR}" "-DBOOT=${CMAKE_BINARY_DIR}/boot.js"
+          "-DFILES=${page_load_arg}" "-DTYURMA_VERSION=${PROJECT_VERSION}"
           -P "${CMAKE_SOURCE_DIR}/cmake/page_stamp.cmake"
   DEPENDS tyurma "${CMAKE_SOURCE_DIR}/web/index.html" "${CMAKE_SOURCE_DIR}/cmake/page_stamp.cmake"
-          ${page_load_paths}
+          "${CMAKE_BINARY_DIR}/boot.js" ${page_load_paths}
   COMMENT "Stamping the page's index.html"
   VERBATIM)
 add_custom_target(tyurma_page ALL DEPENDS "${page_index}" "${TYURMA_PAGE_DIR}/sw.js")

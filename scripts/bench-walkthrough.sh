@@ -5,8 +5,8 @@
 #   ./scripts/bench-walkthrough.sh [ROUNDS [RUNS]]
 #
 # It builds the game three times in Release, with the shared C++ runtime,
-# with it linked in (TYURMA_STATIC_RUNTIME), and as the .deb has it (linked
-# in, with Debian's hardening flags), checks that each plays the walkthrough
+# with it linked in (TYURMA_STATIC_RUNTIME), and as Debian's package has it
+# (the shared runtime, Debian's hardening flags), checks that each plays the walkthrough
 # byte for byte, then times ROUNDS (default 60) rounds. In each round every
 # candidate and `cat` run RUNS times (default 20) one after another, in an
 # order that alternates between rounds; a round gives each candidate the
@@ -39,9 +39,11 @@ variants=(shared static deb)
 declare -A games
 for variant in "${variants[@]}"; do
     if [ "$variant" = deb ]; then
-        # The .deb's own build: linked in, with Debian's hardening flags.
-        BUILD_DIR=$work/package ./scripts/package.sh deb -- ${BENCH_CMAKE_OPTIONS:-} >/dev/null
-        games[$variant]=$work/package/release-linux/tyurma
+        # Debian's package, as dpkg-buildpackage installs it into the
+        # package: the shared runtime, Debian's hardening flags, stripped
+        # (BENCH_CMAKE_OPTIONS do not reach debian/rules).
+        BUILD_DIR=$work/package ./scripts/package.sh deb >/dev/null
+        games[$variant]=$(echo "$work"/package/debian/tyurma-*/debian/tyurma/usr/games/tyurma)
     else
         static=OFF
         [ "$variant" = static ] && static=ON

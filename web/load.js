@@ -4,23 +4,12 @@
 // tells when it cannot: a file that sends nothing for a few seconds counts
 // as stalled, so that a bad network never leaves the page waiting for ever.
 //
-// Every file of a load is asked for with the build's stamp in its address,
-// as index.html asks for its own: the service worker answers a file from its
-// kept copy only when the copy is of that very build, so one load never
-// takes files of two builds.
+// Every file is asked for with the build's stamp in its address, as
+// index.html asks for its own (TyurmaBoot.address).
 window.TyurmaLoad = (function () {
   // How long a file of the game may send nothing before it counts as stalled.
   const STALL_MS = 4000;
-  // The address by which a page asks its worker for the kept copy.
-  const KEPT = 'kept';
-
-  const meta = document.querySelector('meta[name="tyurma-build"]');
-  const build = meta ? meta.content : '';
-  const fromKept = new URLSearchParams(location.search).has(KEPT);
-
-  function address(file) {
-    return build ? file + '?build=' + encodeURIComponent(build) : file;
-  }
+  const address = TyurmaBoot.address;
 
   // Calls stalled() once no poke came for STALL_MS.
   function watch(stalled) {
@@ -94,12 +83,12 @@ window.TyurmaLoad = (function () {
   }
 
   // A new instance of the game module, with the options given; rejects when
-  // its files did not come.
+  // its files, or the page's style sheet, did not come.
   function createGame(options) {
-    return Promise.all([loadScript(), compileWasm()]).then(([, wasm]) => {
+    return Promise.all([TyurmaBoot.style, loadScript(), compileWasm()]).then(([, , wasm]) => {
       // Once the game's files have come, the address the kept copy was asked
       // by has done its part: a reload asks the server again.
-      if (fromKept) history.replaceState(history.state, '', location.pathname);
+      if (TyurmaBoot.fromKept) history.replaceState(history.state, '', location.pathname);
       return createTyurma(Object.assign({}, options, {
         instantiateWasm(imports, receive) {
           WebAssembly.instantiate(wasm, imports).then((instance) => receive(instance, wasm), options.onAbort);
@@ -109,14 +98,5 @@ window.TyurmaLoad = (function () {
     });
   }
 
-  // Where the service worker keeps a copy, a load that did not get its files
-  // goes on from the copy, whole; a load that was the copy already does not.
-  // Says whether it went.
-  function playKept() {
-    if (fromKept || !('serviceWorker' in navigator) || !navigator.serviceWorker.controller) return false;
-    location.replace(location.pathname + '?' + KEPT);
-    return true;
-  }
-
-  return { createGame, playKept };
+  return { createGame };
 })();

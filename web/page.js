@@ -11,6 +11,8 @@
 // key press, click or tap. The body's data-state tells what the game waits
 // for: "loading", "busy", "line", "key", "ended" or "failed".
 (function () {
+  // Too late: the page has given up on this script already.
+  if (!TyurmaBoot.arrived()) return;
   const body = document.body;
   const screen = document.getElementById('screen');
   const output = document.getElementById('output');
@@ -20,8 +22,6 @@
   const save = document.getElementById('save');
   // "Загрузка..." until the game's first text, or the word that it did not come.
   const loading = document.getElementById('loading');
-  const unloaded = document.getElementById('unloaded');
-  const retry = document.getElementById('retry');
 
   // A line of the floor's map: walls, doors and the marker, nothing else.
   const mapLine = /^[\t +\-|=_]*(ТЫ ЗДЕСЬ)?[\t +\-|=_]*$/;
@@ -147,21 +147,12 @@
       () => notLoaded(current));
   }
 
-  // The game's files did not come. Where the worker keeps a copy, the page
-  // plays that; else it says so, with a button that tries again.
+  // The game's files did not come: the kept copy plays, or the page says so,
+  // with a button that tries again (TyurmaBoot.fail).
   function notLoaded(current) {
-    if (game !== current || TyurmaLoad.playKept()) return;
-    if (location.protocol === 'file:') {
-      fail(current);
-      return;
-    }
-    setState('failed');
-    input.hidden = true;
-    loading.textContent = 'Не удалось загрузить игру. Проверь связь с интернетом и попробуй ещё раз.';
-    loading.hidden = false;
-    TyurmaSpeech.say(loading.textContent);
-    unloaded.hidden = false;
-    retry.focus({ preventScroll: true });
+    if (game !== current) return;
+    if (location.protocol === 'file:') fail(current);
+    else TyurmaBoot.fail();
   }
 
   function endGame(current) {
@@ -338,7 +329,6 @@
   });
 
   restart.addEventListener('click', startGame);
-  retry.addEventListener('click', () => location.reload());
 
   startGame();
 })();

@@ -14,8 +14,9 @@
 // A load of the page asks the server first, so that a new build is taken as
 // soon as the page is opened online. When the server has not answered the
 // page within a short time, or cannot be reached, the kept copy's page
-// answers instead (its files then come from the copy). When a file of
-// another build does not come in time, the worker sends that page to its
+// answers instead (its files then come from the copy), as it does for an
+// error answer of the server's. When a file of another build does not come
+// in time, or comes as an error answer, the worker sends that page to its
 // kept copy (the page's address with ?kept), which then plays whole.
 //
 // A copy is written from the files one load took, checked against their
@@ -273,10 +274,10 @@ async function openFile(event, url, file) {
     const answer = copy && await copy.cache.match(file);
     return answer || response || Response.error();
   }
-  // A file of another build: where the server does not give it in time and
-  // a copy is kept, the page goes on from the copy. The file is not
-  // answered before the page has gone, so that the load of the other build
-  // cannot go on without it, as a page goes on without its style sheet.
+  // A file of another build: where the server does not give it in time, or
+  // answers with an error (a host's 500 or 503 page), and a copy is kept,
+  // the page goes on from the copy. The file is not answered before the page
+  // has gone, so that the load of the other build cannot go on without it.
   const stalled = () => {
     const going = sendToCopy(event.clientId);
     try {
@@ -287,7 +288,8 @@ async function openFile(event, url, file) {
     return going;
   };
   const { response, abort } = await ask(event.request, copy);
-  if (response === null) {
+  if (response === null || (copy && !response.ok)) {
+    if (response !== null) abort.abort();
     if (copy) await stalled();
     return Response.error();
   }

@@ -1,24 +1,32 @@
 #!/usr/bin/env bash
-# The packages as players get them: the documented packaging command builds
-# the .deb and the Windows .zip, then the installed game, the manual page,
-# the .deb and the .zip are checked; a second .deb from the same sources
-# must be the same bytes. A plain build checks the layout of
-# `cmake --install`, which the .deb's Debian layout replaces.
+# The release as players and distributions get it: the documented packaging
+# command makes the source tarball, Debian's source and binary packages
+# (dpkg-buildpackage, its build dependencies installed from debian/control),
+# the Windows .zip and the page's zip; then they are checked (lintian, the
+# autopkgtest on the built .deb, the installed game, the manual pages, the
+# .zip under Wine, ...). The source and Debian's packages are made a second
+# time, later, in another folder, under another umask and time zone: the
+# .debs must be the same bytes. The checks' own build is a plain one, which
+# also checks the layout of `cmake --install` and the Debian layout's.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 jobs=$(nproc)
 
-BUILD_DIR=build/package ./scripts/package.sh deb zip
-# The .deb once more from the same sources, in another folder: it must come
-# out the same, byte for byte.
-BUILD_DIR=build/package-again ./scripts/package.sh deb
-cmake build/package/release-linux -DTYURMA_PACKAGE_TESTS=ON \
-    -DTYURMA_WINDOWS_PACKAGES="$PWD/build/package/packages" \
-    -DTYURMA_SAME_PACKAGES="$PWD/build/package/packages;$PWD/build/package-again/packages"
-ctest --test-dir build/package/release-linux --output-on-failure --parallel "$jobs"
+BUILD_DIR=build/package ./scripts/package.sh
+again=build/package-again/somewhere/else
+rm -rf build/package-again
+(umask 0077 && TZ=Pacific/Kiritimati LC_ALL=C.UTF-8 BUILD_DIR=$again ./scripts/package.sh source deb)
 
-plain=build/package/plain-linux
-cmake -S . -B "$plain" -DCMAKE_BUILD_TYPE=Release -DTYURMA_BUILD_TESTS=OFF \
-    -DTYURMA_STATIC_RUNTIME=ON -DTYURMA_PACKAGE_TESTS=ON
-cmake --build "$plain" --parallel "$jobs"
-ctest --test-dir "$plain" --output-on-failure --parallel "$jobs" -R '^package\.install'
+checks=build/package/checks
+cmake -S . -B "$checks" -DCMAKE_BUILD_TYPE=Release -DTYURMA_BUILD_TESTS=OFF \
+    -DTYURMA_STATIC_RUNTIME=ON -DTYURMA_PACKAGE_TESTS=ON \
+    -DTYURMA_RELEASE="$PWD/build/package" -DTYURMA_RELEASE_AGAIN="$PWD/$again"
+cmake --build "$checks" --parallel "$jobs"
+ctest --test-dir "$checks" --output-on-failure --parallel "$jobs"
+
+# The install that debian/rules asks of the build.
+layout=build/package/debian-layout
+cmake -S . -B "$layout" -DCMAKE_BUILD_TYPE=Release -DTYURMA_BUILD_TESTS=OFF \
+    -DTYURMA_INSTALL_BINDIR=games -DTYURMA_DEBIAN_LAYOUT=ON -DTYURMA_PACKAGE_TESTS=ON
+cmake --build "$layout" --parallel "$jobs"
+ctest --test-dir "$layout" --output-on-failure --parallel "$jobs" -R '^package\.install'

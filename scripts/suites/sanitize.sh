@@ -53,7 +53,14 @@ ctest --test-dir build/sanitize --output-on-failure --parallel "$jobs" -E '^Size
 # relies on nothing that only GNU's libstdc++ happens to give. Debian's
 # GoogleTest is built for libstdc++; its sources are built here for libc++.
 libcxx=build/sanitize-libcxx
-libcxx_flags="-stdlib=libc++ -D_LIBCPP_ENABLE_ASSERTIONS=1"
+# Its checks are turned on by one macro up to LLVM 17 and by the hardening
+# mode from 18 on (Debian 12 has clang 14, Debian 13 clang 19).
+if [ "$(clang++ -dumpversion | cut -d. -f1)" -ge 18 ]; then
+    libcxx_checks=-D_LIBCPP_HARDENING_MODE=_LIBCPP_HARDENING_MODE_DEBUG
+else
+    libcxx_checks=-D_LIBCPP_ENABLE_ASSERTIONS=1
+fi
+libcxx_flags="-stdlib=libc++ $libcxx_checks"
 cmake -S /usr/src/googletest -B "$libcxx/googletest" \
     -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_CXX_FLAGS="$libcxx_flags" -DBUILD_GMOCK=OFF \

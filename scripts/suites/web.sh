@@ -23,20 +23,35 @@ echo "The page's files and their sizes in bytes:"
 # The test tools come pinned from the lock file; the browsers are the system's.
 (cd tests/web && npm ci --no-audit --no-fund)
 mkdir -p build/logs
-# Every test file, one after the other. Hang guards, wide enough for a
-# loaded machine (a stalled page waits for ever otherwise): a test or hook
-# that runs past TYURMA_TEST_TIMEOUT_MS fails with its name and the file's
-# other tests go on (tests/web/support.mjs); a whole file past half an hour
-# fails with its name and the next file goes on.
+# Every test file, one after the other, each in a node test run of its own
+# (node 18, Debian 12's, has neither --test-concurrency nor --test-timeout).
+# Hang guards, wide enough for a loaded machine (a stalled page waits for
+# ever otherwise): a test or hook that runs past TYURMA_TEST_TIMEOUT_MS fails
+# with its name and the file's other tests go on (tests/web/support.mjs); a
+# whole file past half an hour is stopped, fails with its name and the next
+# file goes on.
 export TYURMA_TEST_TIMEOUT_MS=${TYURMA_TEST_TIMEOUT_MS:-240000}
+play_files() {
+    local file status=0 one
+    for file in tests/web/*.test.mjs; do
+        echo "# test file: $file"
+        one=0
+        timeout --kill-after=30 1800 node --test "$file" || one=$?
+        if [ "$one" -eq 124 ] || [ "$one" -eq 137 ]; then
+            echo "FAIL: $file was stopped after half an hour (a hang)"
+        fi
+        [ "$one" -eq 0 ] || status=1
+    done
+    return "$status"
+}
 declare -A pids
 for engine in chromium firefox; do
     TYURMA_BROWSER=$engine TYURMA_PAGE_DIR="$PWD/build/web/page" \
         TYURMA_ARTIFACT_DIR="$PWD/build/web-artifacts" \
-        node --test --test-concurrency=1 --test-timeout=1800000 tests/web/*.test.mjs \
-        >"build/logs/web-$engine.log" 2>&1 &
+        play_files >"build/logs/web-$engine.log" 2>&1 &
     pids[$engine]=$!
 done
+
 failed=0
 for engine in chromium firefox; do
     if wait "${pids[$engine]}"; then

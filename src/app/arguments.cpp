@@ -1,5 +1,6 @@
 #include "app/arguments.h"
 
+#include <string>
 #include <string_view>
 
 #include "console/console.h"
@@ -31,23 +32,36 @@ constexpr std::u16string_view usage[] = {
     u"так: tyurma --plain",
 };
 
-// Windows programs take options written with "/" and answer "/?" with their
-// help; elsewhere such a word is just an argument that is not understood.
+// Windows programs take options written with "/", in any case, and answer
+// "/?" with their help; elsewhere such a word is just an argument that is
+// not understood. A refusal points to the help as it is asked for here.
 #ifdef _WIN32
 constexpr bool slashOptions = true;
+constexpr std::u16string_view refusal = u"tyurma: непонятный аргумент командной строки; справка: tyurma.exe /?";
 #else
 constexpr bool slashOptions = false;
+constexpr std::u16string_view refusal = u"tyurma: непонятный аргумент командной строки; справка: tyurma --help";
 #endif
 
-// The option's name without its "--" (or, on Windows, its "/"), or an empty
-// view for an argument that is no option.
-std::string_view optionName(std::string_view argument)
+// The option's name without its "--" (or, on Windows, its "/", with its
+// letters in lower case up to a "="), or an empty string for an argument
+// that is no option.
+std::string optionName(std::string_view argument)
 {
     if (argument.size() > 2 && argument.substr(0, 2) == "--") {
-        return argument.substr(2);
+        return std::string(argument.substr(2));
     }
     if (slashOptions && argument.size() > 1 && argument[0] == '/') {
-        return argument.substr(1);
+        std::string name(argument.substr(1));
+        for (char& c : name) {
+            if (c == '=') {
+                break;
+            }
+            if (c >= 'A' && c <= 'Z') {
+                c = static_cast<char>(c - 'A' + 'a');
+            }
+        }
+        return name;
     }
     return {};
 }
@@ -64,7 +78,8 @@ Arguments readArguments(int argc, const char* const argv[])
     int answers = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument(argv[i]);
-        const std::string_view name = optionName(argument);
+        const std::string owned = optionName(argument);
+        const std::string_view name(owned);
         if (argument == "--help" || (slashOptions && argument == "/?")) {
             arguments.invocation = Invocation::showHelp;
             ++answers;
@@ -110,7 +125,7 @@ Arguments readArguments(int argc, const char* const argv[])
 
 int refuseArguments()
 {
-    writeErrorLine(u"tyurma: непонятный аргумент командной строки; справка: tyurma --help");
+    writeErrorLine(refusal);
     return misuseStatus;
 }
 

@@ -39,11 +39,13 @@ inline constexpr int misuseStatus = 2;
 // Reads the command line as main receives it; argv[0] is the program's name.
 // --plain and --transcript FILE (or --transcript=FILE) combine in any order,
 // each given once; --help (or /? on Windows) and --version stand alone or
-// beside --plain, which changes nothing of their answer. Anything else, an
-// option twice, or a --transcript without its file, is misuse.
+// beside --plain, which changes nothing of their answer. On Windows the
+// options may be written with "/" too, in any case ("/PLAIN"). Anything
+// else, an option twice, or a --transcript without its file, is misuse.
 Arguments readArguments(int argc, const char* const argv[]);
 
-// Writes one line naming --help to standard error and returns misuseStatus.
+// Writes one line naming the help (tyurma --help; tyurma.exe /? on Windows)
+// to standard error and returns misuseStatus.
 // It needs no initConsole: the console is left exactly as it was found, so
 // there is nothing to put back on the way out.
 int refuseArguments();

@@ -356,7 +356,7 @@ void endProgram()
         record->flush();
         if (record->failed()) {
             status = recordBrokeStatus;
-            lastWord = u"tyurma: запись в " + record->shownName() + u" оборвалась: " + record->failure() + u"\n";
+            lastWord = recordBrokeWord(record->shownName(), record->failure());
         }
     }
     device().exitProgram(status, lastWord);

@@ -46,6 +46,19 @@ public:
     virtual std::string_view lineEnd() const = 0;
 };
 
+// What the game says on standard error once it is over, however it ended,
+// when its record broke off: the file's name and the system's words for
+// why, and a line end.
+inline std::u16string recordBrokeWord(std::u16string_view shownName, std::u16string_view reason)
+{
+    std::u16string word(u"tyurma: запись в ");
+    word += shownName;
+    word += u" оборвалась: ";
+    word += reason;
+    word += u"\n";
+    return word;
+}
+
 // Opens the file for appending, creating it if it is missing. Null when it
 // cannot be opened; `shownName` and `reason` then say which file and why.
 std::unique_ptr<RecordFile> openRecordFile(const RecordPath& where, std::u16string& shownName,

@@ -49,9 +49,20 @@ void Transcript::cleared()
     }
 }
 
+// A control character typed into a line (Ctrl-L, Ctrl-G, a backspace taken
+// literally) is the game's to read, but in the record a form feed would
+// stand for a new screen and the others for nothing a reader can show:
+// only the tab stays.
 void Transcript::lineTaken(std::u16string_view line, bool ended)
 {
-    put(line);
+    std::u16string shown;
+    shown.reserve(line.size());
+    for (const char16_t unit : line) {
+        if ((unit >= 0x20 && unit != 0x7F) || unit == u'\t') {
+            shown.push_back(unit);
+        }
+    }
+    put(shown);
     if (ended) {
         lineEnded();
     }

@@ -24,7 +24,8 @@ public:
     // The screen was cleared: the next text begins a new page.
     void cleared();
 
-    // A line the game takes, as it was decoded; `ended` when its line end
+    // A line the game takes, as it was decoded, without its control
+    // characters but the tab; `ended` when its line end
     // is part of what was taken (a line longer than a line the game keeps
     // gets its end later, through lineEnded).
     void lineTaken(std::u16string_view line, bool ended);

@@ -103,7 +103,7 @@ endif()
 check(README.md en ru)
 check(doc/tyurma.6 en)
 check(doc/ru/tyurma.6 ru)
-check(cmake/package.cmake en ru)
+check(debian/control en ru)
 check(packaging/desktop/org.example.tyurma.metainfo.xml en ru)
 
 if(NOT failures STREQUAL "")

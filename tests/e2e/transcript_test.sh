@@ -1,8 +1,10 @@
 #!/bin/bash
 # The record of a game (--transcript FILE): byte for byte for three scripted
-# games (ended by the end of input, the exit word and death), appended and never truncated, a file that cannot be opened refused
-# before any screen, a disk that fills up reported after the game, and no
-# file without the option.
+# games (ended by the end of input, the exit word and death), appended and
+# never truncated, typed control characters kept out of it, a file that
+# cannot be opened refused before any screen, no file left by a game that
+# refuses to start, a disk that fills up reported however the game ends,
+# and no file without the option.
 #
 #   transcript_test.sh GAME CASES EXPECTED [dos WRAPPER...]
 #
@@ -73,6 +75,23 @@ rm -f "$work/spelled.rec"
 play "$work/help.in" /dev/null /dev/null --transcript=spelled.rec || fail "--transcript=FILE ended with $?"
 cmp -s "$work/spelled.rec" "$work/help.expected" || fail "--transcript=FILE kept another record"
 
+# Control characters typed into a line: the game reads them (with Ctrl-L in
+# it, "иди на север" is not understood, and the player stays in the cell),
+# but the record holds none of them but the tab, so that a form feed in it
+# always starts a screen.
+{ cat "$cases/opening.in"; printf 'иди на с\fевер\n\aпомощь\b\x7f\tи\x1b[A\x01\n'; } | to_game >"$work/controls.in"
+rm -f "$work/controls.rec"
+play "$work/controls.in" "$work/controls.out" "$work/controls.err" --transcript controls.rec ||
+    fail "control characters: status $?"
+play "$work/controls.in" "$work/controls.bare" /dev/null || fail "control characters without a record: status $?"
+cmp -s "$work/controls.out" "$work/controls.bare" || fail "control characters: the game read otherwise with a record"
+grep -q 'Коридор\.' "$work/controls.rec" && fail "control characters: a typed form feed was not read by the game"
+grep -qF 'иди на север' "$work/controls.rec" || fail "control characters: the line with Ctrl-L is not in the record"
+grep -qF "$(printf 'помощь\tи[A')" "$work/controls.rec" || fail "control characters: the tab is not kept in the record"
+LC_ALL=C grep -qP '[\x00-\x08\x0b\x0e-\x1f\x7f]' "$work/controls.rec" &&
+    fail "control characters in the record: $(LC_ALL=C grep -aP '[\x00-\x08\x0b\x0e-\x1f\x7f]' "$work/controls.rec" | od -c | head -5)"
+LC_ALL=C grep -qaP '.\f' "$work/controls.rec" && fail "control characters: a form feed within a line of the record"
+
 # A file that cannot be opened: the message and status 2, before any screen.
 for path in "no-such-folder/x.txt" "."; do
     play "$work/help.in" "$work/refused.out" "$work/refused.err" --transcript "$path"
@@ -91,6 +110,31 @@ if ! $dos; then
     [ "$(cat "$work/refused.err")" = "tyurma: не могу вести запись в no-such-folder/x.txt: No such file or directory" ] ||
         fail "the reason is not the system's words: $(cat "$work/refused.err")"
 fi
+
+# A game that refuses to start leaves no file it made, and a file that was
+# there before as it was: a bad argument after the file's name, an answer
+# asked for beside it, and (POSIX) standard input or output not open.
+refusals=("--bogus" "--help")
+if $dos; then refusals+=("/bogus" "/?"); else refusals+=("<&-" ">&-"); fi
+for refusal in "${refusals[@]}"; do
+    for before in none empty; do
+        rm -f "$work/refused.rec"
+        [ "$before" = none ] || : >"$work/refused.rec"
+        case $refusal in
+            "<&-") (cd "$work" && "${wrapper[@]}" "$game" --transcript refused.rec <&- >/dev/null 2>&1) ;;
+            ">&-") (cd "$work" && "${wrapper[@]}" "$game" --transcript refused.rec <"$work/help.in" >&- 2>/dev/null) ;;
+            *) play "$work/help.in" /dev/null /dev/null --transcript refused.rec "$refusal" ;;
+        esac
+        status=$?
+        [ "$status" -eq 2 ] || fail "refused with $refusal: status $status"
+        if [ "$before" = none ]; then
+            [ ! -e "$work/refused.rec" ] || fail "refused with $refusal: the game left the file it made"
+        else
+            [ -f "$work/refused.rec" ] && [ ! -s "$work/refused.rec" ] ||
+                fail "refused with $refusal: the file that was there before did not stay as it was"
+        fi
+    done
+done
 
 # A name as typed, with letters that no single-byte code page holds all of:
 # the file has that name (Windows: not what the ANSI code page made of it),
@@ -121,6 +165,28 @@ if [ -w /dev/full ]; then
     if ! $dos; then
         [ "$said" = "tyurma: запись в /dev/full оборвалась: No space left on device" ] ||
             fail "/dev/full: the reason is not the system's words: '$said'"
+        # Ended by a signal while it waits for a line from a pipe: it says
+        # so too, and the signal's effect stands. (A job of a script starts
+        # with SIGINT and SIGQUIT ignored: the terminal's tests send those.)
+        for sig in TERM HUP; do
+            rm -f "$work/feed"
+            mkfifo "$work/feed"
+            (cd "$work" && exec "$game" --transcript /dev/full <feed >"$work/signal.out" 2>"$work/signal.err") &
+            pid=$!
+            exec 7>"$work/feed"
+            cat "$cases/opening.in" >&7
+            for _ in $(seq 300); do
+                grep -q -- '------> ' "$work/signal.out" 2>/dev/null && break
+                sleep 0.1
+            done
+            kill -"$sig" "$pid"
+            { wait "$pid"; } 2>/dev/null
+            status=$?
+            exec 7>&-
+            [ "$status" -eq $((128 + $(kill -l "$sig"))) ] || fail "/dev/full, then SIG$sig: status $status"
+            [ "$(cat "$work/signal.err")" = "tyurma: запись в /dev/full оборвалась: No space left on device" ] ||
+                fail "/dev/full, then SIG$sig: said '$(cat "$work/signal.err")'"
+        done
     fi
 else
     fail "no /dev/full to fill"

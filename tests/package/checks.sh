@@ -35,11 +35,10 @@ check_install() {
     cmake --install "$build" --prefix "$prefix" --config "$config"
 }
 
-# files PREFIX BINDIR LAYOUT VERSION: the install holds exactly the game,
-# its manual page and its documents, each where the layout ("gnu" or
-# "debian") says.
+# files PREFIX BINDIR LAYOUT: the install holds exactly the game, its manual
+# pages and its documents, each where the layout ("gnu" or "debian") says.
 check_files() {
-    local prefix=$1 bindir=$2 layout=$3 version=$4
+    local prefix=$1 bindir=$2 layout=$3
     local expected
     case $layout in
     gnu)
@@ -52,19 +51,18 @@ check_files() {
             "${desktop_files[@]}" | LC_ALL=C sort)
         ;;
     debian)
+        # The documents are debhelper's to install.
         expected=$(printf '%s\n' \
             "$bindir/tyurma" \
-            share/doc/tyurma/README.md.gz \
-            share/doc/tyurma/changelog.gz \
-            share/doc/tyurma/copyright \
-            share/man/man6/tyurma.6.gz \
-            share/man/ru/man6/tyurma.6.gz \
+            share/man/man6/tyurma.6 \
+            share/man/ru/man6/tyurma.6 \
             "${desktop_files[@]}" | LC_ALL=C sort)
         ;;
     *) fail "unknown layout $layout" ;;
     esac
     same "the installed files" "$expected" "$(cd "$prefix" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)"
     [ -x "$prefix/$bindir/tyurma" ] || fail "the installed game is not executable"
+    local page
     if [ "$layout" = gnu ]; then
         # SEE ALSO names the README in this prefix.
         local docs="s|/usr/share/doc/tyurma/|$prefix/share/doc/tyurma/|"
@@ -73,7 +71,9 @@ check_files() {
         grep -qF "$prefix/share/doc/tyurma/" "$prefix/share/man/man6/tyurma.6" || fail "SEE ALSO does not name $prefix/share/doc/tyurma/"
         cmp -s "$prefix/share/doc/tyurma/LICENSE" "$SOURCE_DIR/LICENSE" || fail "the installed licence is not LICENSE"
     else
-        debian_documents "$prefix" "$version"
+        for page in doc/tyurma.6:share/man/man6/tyurma.6 doc/ru/tyurma.6:share/man/ru/man6/tyurma.6; do
+            cmp -s "$SOURCE_DIR/${page%%:*}" "$prefix/${page#*:}" || fail "${page#*:} is not ${page%%:*}"
+        done
     fi
     desktop_documents "$prefix"
 }
@@ -92,34 +92,40 @@ desktop_documents() {
     done
 }
 
-# debian_documents PREFIX VERSION: the documents of Debian's layout below
-# PREFIX (/usr in a package) are the tree's own; the compressed ones are what
-# "gzip -9n" makes of them, byte for byte, so that no name or time stamp of
-# the build leaks in; and the changelog is one that Debian's tools read,
-# whose newest entry is this version of tyurma.
+# debian_documents ROOT: the documents the package installed below ROOT are
+# the tree's own; the compressed ones are what "gzip -9n" makes of them, byte
+# for byte, so that no name or time stamp of the build leaks in; and the
+# changelog is one that Debian's tools read, whose newest entry is the
+# source's.
 debian_documents() {
     need gzip dpkg-parsechangelog
-    local prefix=$1 version=$2 doc=$1/share/doc/tyurma pair source packed
-    cmp -s "$doc/copyright" "$SOURCE_DIR/packaging/debian/copyright" \
-        || fail "the installed copyright is not packaging/debian/copyright"
-    for pair in doc/tyurma.6:share/man/man6/tyurma.6.gz \
-                doc/ru/tyurma.6:share/man/ru/man6/tyurma.6.gz \
-                packaging/debian/changelog:share/doc/tyurma/changelog.gz \
-                README.md:share/doc/tyurma/README.md.gz; do
-        source=$SOURCE_DIR/${pair%%:*} packed=$prefix/${pair#*:}
+    local root=$1 doc=$1/usr/share/doc/tyurma pair source packed
+    cmp -s "$doc/copyright" "$SOURCE_DIR/debian/copyright" \
+        || fail "the installed copyright is not debian/copyright"
+    for pair in doc/tyurma.6:usr/share/man/man6/tyurma.6.gz \
+                doc/ru/tyurma.6:usr/share/man/ru/man6/tyurma.6.gz \
+                debian/changelog:usr/share/doc/tyurma/changelog.Debian.gz \
+                NEWS:usr/share/doc/tyurma/NEWS.gz \
+                README.md:usr/share/doc/tyurma/README.md.gz; do
+        source=$SOURCE_DIR/${pair%%:*} packed=$root/${pair#*:}
         cmp -s <(gzip -9n -c "$source") "$packed" \
             || fail "${pair#*:} is not ${pair%%:*} compressed with gzip -9n"
     done
 
     local work
     work=$(mktemp -d)
-    gzip -dc "$doc/changelog.gz" >"$work/changelog"
+    gzip -dc "$doc/changelog.Debian.gz" >"$work/changelog"
     dpkg-parsechangelog -l "$work/changelog" >"$work/parsed" 2>"$work/errors" \
         || fail "dpkg-parsechangelog cannot read the changelog: $(cat "$work/errors")"
     [ ! -s "$work/errors" ] || fail "dpkg-parsechangelog complains: $(cat "$work/errors")"
     same "the changelog's package" tyurma "$(sed -n 's/^Source: //p' "$work/parsed")"
-    same "the changelog's newest version" "$version" "$(sed -n 's/^Version: //p' "$work/parsed")"
+    same "the changelog's newest version" "$(debian_version)" "$(sed -n 's/^Version: //p' "$work/parsed")"
     rm -rf "$work"
+}
+
+# The version of Debian's package, from the source's debian/changelog.
+debian_version() {
+    dpkg-parsechangelog -l "$SOURCE_DIR/debian/changelog" -S Version
 }
 
 # copyright COPYRIGHT LICENSE: the machine-readable copyright file grants
@@ -241,28 +247,19 @@ check_manual_numbers() {
     rm -rf "$work"
 }
 
-# deb_build CPACK_CONFIG DIR: one .deb made afresh into DIR.
-check_deb_build() {
-    need cpack dpkg-shlibdeps
-    local config=$1 dir=$2
-    rm -rf "$dir"
-    cpack -G DEB --config "$config" -B "$dir"
-    local debs=("$dir"/tyurma_*.deb)
-    [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one tyurma_*.deb in $dir, found: ${debs[*]}"
-}
-
 the_deb() {
     local debs=("$1"/tyurma_*.deb)
-    [ -f "${debs[0]}" ] || fail "no .deb in $1"
+    [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one tyurma_*.deb in $1, found: ${debs[*]}"
     printf '%s\n' "${debs[0]}"
 }
 
-# deb_control DIR VERSION: the control fields of the package.
+# deb_control DIR: the control fields of the package.
 check_deb_control() {
-    need dpkg-deb dpkg
+    need dpkg-deb dpkg dpkg-parsechangelog
     local deb field
     deb=$(the_deb "$1")
-    local version=$2
+    local version
+    version=$(debian_version)
     same "Package" tyurma "$(dpkg-deb -f "$deb" Package)"
     same "Version" "$version" "$(dpkg-deb -f "$deb" Version)"
     same "Section" games "$(dpkg-deb -f "$deb" Section)"
@@ -271,12 +268,15 @@ check_deb_control() {
     [ "$(basename "$deb")" = "tyurma_${version}_$(dpkg --print-architecture).deb" ] \
         || fail "the file is named $(basename "$deb")"
 
-    local depends
+    # The libraries the game loads, each by the version it needs, as
+    # dpkg-shlibdeps finds them.
+    local depends library
     depends=$(dpkg-deb -f "$deb" Depends)
-    [[ $depends =~ (^|, )libc6\ \(\>=\ [0-9.]+\)($|,) ]] || fail "Depends does not ask for libc6 by version: '$depends'"
-    # The package links the C++ runtime in (TYURMA_STATIC_RUNTIME).
-    [[ $depends != *libstdc++* && $depends != *libgcc* ]] \
-        || fail "Depends asks for the C++ runtime: '$depends'"
+    for library in libc6 libedit2 'libstdc\+\+6'; do
+        [[ $depends =~ (^|, )$library\ \(\>=\ [0-9][^\)]*\)($|,) ]] \
+            || fail "Depends does not ask for $library by version: '$depends'"
+    done
+    same "the package's Homepage" "https://tyurma.example.org/" "$(dpkg-deb -f "$deb" Homepage)"
 
     # The summary, then the long text in English and in Russian.
     local description
@@ -293,10 +293,10 @@ check_deb_control() {
     ! grep -qvE '^ ([^ ].*|\.)$' <<<"$body" || fail "malformed description lines: $(grep -vE '^ ([^ ].*|\.)$' <<<"$body")"
 }
 
-# deb_contents DIR BINDIR LAYOUT: what the package holds, and with which modes.
+# deb_contents DIR: what the package holds, and with which modes.
 check_deb_contents() {
     need dpkg-deb
-    local deb listing bindir=$2 layout=$3
+    local deb listing
     deb=$(the_deb "$1")
     listing=$(dpkg-deb -c "$deb")
     local files expected desktop=() file
@@ -304,28 +304,15 @@ check_deb_contents() {
     for file in "${desktop_files[@]}"; do
         desktop+=("-rw-r--r-- root/root ./usr/$file")
     done
-    case $layout in
-    gnu)
-        expected=$(printf '%s\n' \
-            "-rwxr-xr-x root/root ./usr/$bindir/tyurma" \
-            '-rw-r--r-- root/root ./usr/share/doc/tyurma/LICENSE' \
-            '-rw-r--r-- root/root ./usr/share/doc/tyurma/README.md' \
-            '-rw-r--r-- root/root ./usr/share/man/man6/tyurma.6' \
-            '-rw-r--r-- root/root ./usr/share/man/ru/man6/tyurma.6' \
-            "${desktop[@]}" | LC_ALL=C sort -k3)
-        ;;
-    debian)
-        expected=$(printf '%s\n' \
-            "-rwxr-xr-x root/root ./usr/$bindir/tyurma" \
-            '-rw-r--r-- root/root ./usr/share/doc/tyurma/README.md.gz' \
-            '-rw-r--r-- root/root ./usr/share/doc/tyurma/changelog.gz' \
-            '-rw-r--r-- root/root ./usr/share/doc/tyurma/copyright' \
-            '-rw-r--r-- root/root ./usr/share/man/man6/tyurma.6.gz' \
-            '-rw-r--r-- root/root ./usr/share/man/ru/man6/tyurma.6.gz' \
-            "${desktop[@]}" | LC_ALL=C sort -k3)
-        ;;
-    *) fail "unknown layout $layout" ;;
-    esac
+    expected=$(printf '%s\n' \
+        '-rwxr-xr-x root/root ./usr/games/tyurma' \
+        '-rw-r--r-- root/root ./usr/share/doc/tyurma/NEWS.gz' \
+        '-rw-r--r-- root/root ./usr/share/doc/tyurma/README.md.gz' \
+        '-rw-r--r-- root/root ./usr/share/doc/tyurma/changelog.Debian.gz' \
+        '-rw-r--r-- root/root ./usr/share/doc/tyurma/copyright' \
+        '-rw-r--r-- root/root ./usr/share/man/man6/tyurma.6.gz' \
+        '-rw-r--r-- root/root ./usr/share/man/ru/man6/tyurma.6.gz' \
+        "${desktop[@]}" | LC_ALL=C sort -k3)
     same "the files of the package" "$expected" "$files"
     # Every entry, folders included, is root's, so that nothing of the
     # building machine is packed (deb_same checks their times).
@@ -334,19 +321,26 @@ check_deb_contents() {
     [ -z "$strangers" ] || fail "entries not owned by root: $strangers"
 }
 
-# deb_same DIR DIR: two .debs built apart from the same sources with the
-# same SOURCE_DATE_EPOCH are the same bytes; every entry of them carries that
-# time.
+# deb_same DIR DIR: the .debs of two builds of the same sources, apart, are
+# the same bytes (diffoscope shows what differs); every entry of them carries
+# the time of the newest changelog entry, as dpkg-buildpackage gives it.
 check_deb_same() {
-    need dpkg-deb cmp
-    local first second epoch stamp
-    first=$(the_deb "$1") second=$(the_deb "$2")
-    cmp "$first" "$second" || fail "two builds of the same sources differ: $first $second"
-    # The time scripts/package.sh gives the files when none is set.
-    epoch=${SOURCE_DATE_EPOCH:-$(git -C "$SOURCE_DIR" log -1 --format=%ct 2>/dev/null ||
-        dpkg-parsechangelog -l "$SOURCE_DIR/packaging/debian/changelog" -S Timestamp)}
+    need dpkg-deb cmp diffoscope dpkg-parsechangelog
+    local first second debs=0
+    for first in "$1"/*.deb; do
+        second=$2/$(basename "$first")
+        [ -f "$second" ] || fail "$(basename "$first") was not built the second time (in $2)"
+        if ! cmp -s "$first" "$second"; then
+            diffoscope --text - "$first" "$second" >&2 || true
+            fail "two builds of the same sources differ: $first $second"
+        fi
+        debs=$((debs + 1))
+    done
+    [ "$debs" -ge 2 ] || fail "expected the game's .deb and its debug symbols in $1, found $debs .debs"
+    local epoch stamp times
+    epoch=$(dpkg-parsechangelog -l "$SOURCE_DIR/debian/changelog" -S Timestamp)
+    first=$(the_deb "$1")
     stamp=$(TZ=UTC date -d "@$epoch" '+%Y-%m-%d %H:%M')
-    local times
     times=$(dpkg-deb -c "$first" | awk '{print $4, $5}' | sort -u)
     same "the times of the package's entries" "$stamp" "$times"
     # awk joins the fields with one blank: the day stands unpadded, as
@@ -355,11 +349,14 @@ check_deb_same() {
     same "the times of the package's parts" "$(TZ=UTC date -d "@$epoch" '+%b %-d %H:%M %Y')" "$times"
 }
 
-# deb_flags BUILD: the .deb's game was compiled and linked with every flag that
-# dpkg-buildflags gives for Debian's hardening, as the build recorded them.
+# deb_flags WORK: the .deb's game was compiled and linked with every flag that
+# dpkg-buildflags gives for Debian's hardening, as debhelper's CMake build
+# (in WORK, where scripts/package.sh ran dpkg-buildpackage) recorded them.
 check_deb_flags() {
-    need dpkg-buildflags
-    local build=$1 compile link flag
+    need dpkg-buildflags dpkg-architecture
+    local builds=("$1"/tyurma-*/obj-"$(dpkg-architecture -qDEB_HOST_GNU_TYPE)")
+    [ -d "${builds[0]}" ] || fail "no build folder of dpkg-buildpackage in $1"
+    local build=${builds[0]} compile link flag
     compile=$(cat "$build"/CMakeFiles/tyurma_core.dir/flags.make "$build"/CMakeFiles/tyurma.dir/flags.make)
     link=$(cat "$build"/CMakeFiles/tyurma.dir/link.txt)
     for flag in $(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CPPFLAGS) \
@@ -373,12 +370,12 @@ check_deb_flags() {
     [[ " $compile " == *" -D_FORTIFY_SOURCE="[1-9]* ]] || fail "the game is compiled without _FORTIFY_SOURCE"
 }
 
-# deb_binary DIR BINDIR: the packed game is hardened as Debian asks (a
+# deb_binary DIR: the packed game is hardened as Debian asks (a
 # position-independent executable, its relocations read-only and bound at
 # start, the stack protector in) and carries no .comment section.
 check_deb_binary() {
     need dpkg-deb readelf
-    local deb work binary=usr/$2/tyurma
+    local deb work binary=usr/games/tyurma
     deb=$(the_deb "$1")
     work=$(mktemp -d)
     dpkg-deb -x "$deb" "$work"
@@ -393,63 +390,73 @@ check_deb_binary() {
     rm -rf "$work"
 }
 
-# deb_lintian DIR: Debian's own checker finds no error and no warning in the
-# package. Its notes of lesser weight are shown in the log but pass.
+# deb_lintian DIR: Debian's own checker, every tag shown, finds nothing in
+# the source package and the binary ones (the .changes names them all). No
+# configuration file or LINTIAN_* variable of this machine may hide a tag;
+# what debian/source/lintian-overrides names, each with its reason, is not
+# shown. lintian warns on standard error that it runs as root; that is the
+# test machine's business, not the package's.
 check_deb_lintian() {
     need lintian
-    local deb out status=0
-    deb=$(the_deb "$1")
-    # No configuration file or LINTIAN_* variable of this machine may hide
-    # a tag. lintian warns on standard error that it runs as root; that is
-    # the test machine's business, not the package's.
-    out=$(lintian --no-cfg --ignore-lintian-env --display-info --pedantic --show-overrides \
-        --fail-on error,warning "$deb") || status=$?
+    local changes=("$1"/tyurma_*.changes) out status=0
+    [ -f "${changes[0]}" ] || fail "no .changes in $1"
+    out=$(lintian --no-cfg --ignore-lintian-env --pedantic --display-experimental --info \
+        --fail-on error,warning,info,pedantic,experimental "${changes[0]}") || status=$?
     printf '%s\n' "$out"
-    ! grep -qE '^[EW]: ' <<<"$out" || fail "lintian reports: $(grep -E '^[EW]: ' <<<"$out")"
-    # Notes of lesser weight that a hardened, stripped build must not have.
-    # The fortified calls come with the line editor linked in: the game's own
-    # code passes only buffer sizes known at compile time.
-    local tag
-    for tag in hardening-no-bindnow hardening-no-fortify-functions binary-has-unneeded-section \
-        hardening-no-relro hardening-no-pie; do
-        ! grep -qE "^[A-Z]: tyurma: $tag( |$)" <<<"$out" || fail "lintian reports $tag"
-    done
+    [ -z "$out" ] || fail "lintian reports: $(grep -E '^[A-Z]: ' <<<"$out")"
     [ "$status" -eq 0 ] || fail "lintian failed with status $status"
 }
 
-# deb_install DIR ROOT BINDIR: the package installed by dpkg into a throwaway root
-# with a dpkg database of its own. The root has no C library package, so
-# only that dependency is overridden.
+# deb_autopkgtest DIR WORK OUT: the source package's autopkgtest
+# (debian/tests/) run on the built .deb, on this machine, which it installs
+# the package on: removed again after the test where it was not installed
+# before.
+check_deb_autopkgtest() {
+    need autopkgtest dpkg-query
+    local deb tree=("$2"/tyurma-*/) out=$3 before status=0
+    deb=$(the_deb "$1")
+    [ -f "${tree[0]}/debian/tests/control" ] || fail "no unpacked source with debian/tests in $2"
+    # Installing needs root, as the test command's installs do.
+    local sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    before=$(dpkg-query -W -f='${Status}' tyurma 2>/dev/null || true)
+    rm -rf "$out"
+    "${sudo[@]}" autopkgtest --output-dir="$out" "$deb" "${tree[0]}" -- null || status=$?
+    if [[ $before != *'install ok installed'* ]]; then
+        "${sudo[@]}" dpkg --purge tyurma >/dev/null || true
+    fi
+    [ "$status" -eq 0 ] || fail "autopkgtest failed with status $status (see $out)"
+    grep -qx 'scripted-games *PASS' "$out/summary" || fail "the scripted games did not pass: $(cat "$out/summary")"
+}
+
+# deb_install DIR ROOT: the package installed by dpkg into a throwaway root
+# with a dpkg database of its own. The root has none of the libraries the game
+# needs, so only the dependencies are overridden.
 check_deb_install() {
     need dpkg
-    local deb root=$2 bindir=$3
+    local deb root=$2
     deb=$(the_deb "$1")
     rm -rf "$root"
     mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
     : >"$root/var/lib/dpkg/status"
     dpkg --root="$root" --force-depends --log=/dev/null -i "$deb"
     same "the package's state" "install ok installed" "$(dpkg-query --root="$root" -W -f='${Status}' tyurma)"
-    [ -x "$root/usr/$bindir/tyurma" ] || fail "no /usr/$bindir/tyurma after installing"
+    [ -x "$root/usr/games/tyurma" ] || fail "no /usr/games/tyurma after installing"
 }
 
-# deb_documents ROOT VERSION: the documents the package installed are the
-# tree's own, as Debian's layout ships them.
+# deb_documents ROOT: the documents the package installed are the tree's
+# own, as Debian's layout ships them.
 check_deb_documents() {
-    debian_documents "$1/usr" "$2"
+    debian_documents "$1"
 }
 
-# deb_man ROOT LAYOUT: after the install, the manual reader finds the pages
-# by name in section 6 and shows the English one in the C locale, without a
-# word lost or a warning, and the Russian one in a Russian locale.
+# deb_man ROOT: after the install, the manual reader finds the pages by name
+# in section 6 and shows the English one in the C locale, without a word lost
+# or a warning, and the Russian one in a Russian locale.
 check_deb_man() {
     need man localedef
-    local root=$1 layout=$2 suffix
-    case $layout in
-        gnu) suffix="" ;;
-        debian) suffix=.gz ;;
-        *) fail "unknown layout $layout" ;;
-    esac
-    local english=$root/usr/share/man/man6/tyurma.6$suffix russian=$root/usr/share/man/ru/man6/tyurma.6$suffix
+    local root=$1
+    local english=$root/usr/share/man/man6/tyurma.6.gz russian=$root/usr/share/man/ru/man6/tyurma.6.gz
     # A Russian locale of the check's own, made from the system's locale
     # sources: the machine need not have one installed.
     local locales errors
@@ -594,7 +601,8 @@ check_zip_run() {
     run help 0 "$SOURCE_DIR/tests/package/help.out" "" --help
     # Windows programs answer "/?" with their help.
     run slash_help 0 "$SOURCE_DIR/tests/package/help.out" "" '/?'
-    run misuse 2 "" "$SOURCE_DIR/tests/package/misuse.err" --hepl
+    # A refusal points to the help as Windows asks for it.
+    run misuse 2 "" "$SOURCE_DIR/tests/package/misuse_windows.err" --hepl
     played "$wine" "$exe" opening -DCASE=opening || fail "tyurma.exe did not play the opening fight as expected"
     played "$wine" "$exe" opening_plain -DCASE=opening_plain ||
         fail "tyurma.exe did not play the opening fight in plain text as expected"
@@ -609,10 +617,72 @@ check_zip_run() {
     through_cmd cmd_version -DARGS=--version -DINPUTS="$cases/opening.in" -DEXPECTED="$WORK_DIR/version.out" \
         || fail "tyurma.cmd --version from another folder: see above"
     through_cmd cmd_misuse -DARGS=--hepl -DINPUTS="$cases/opening.in" -DEXPECTED= -DSTATUS=2 \
-        -DEXPECTED_STDERR="$SOURCE_DIR/tests/package/misuse.err" \
+        -DEXPECTED_STDERR="$SOURCE_DIR/tests/package/misuse_windows.err" \
         || fail "tyurma.cmd did not hand over the game's refusal and its exit status 2: see above"
     through_cmd cmd_opening -DCASE=opening \
         || fail "the game started by tyurma.cmd from another folder did not play the opening fight as expected"
+}
+
+# sums DIR: SHA256SUMS names every other file of the release, once, and each
+# sum holds.
+check_sums() {
+    need sha256sum
+    local dir=$1
+    [ -f "$dir/SHA256SUMS" ] || fail "no SHA256SUMS in $dir"
+    same "the files SHA256SUMS names" "$(cd "$dir" && find . -type f ! -name SHA256SUMS -printf '%P\n' | LC_ALL=C sort)" \
+        "$(sed 's/^[0-9a-f]\{64\}  //' "$dir/SHA256SUMS" | LC_ALL=C sort)"
+    (cd "$dir" && sha256sum --check --strict --quiet SHA256SUMS) || fail "a sum of SHA256SUMS does not hold"
+}
+
+# source_tarball DIR VERSION: the release's source, tyurma-VERSION.tar.gz,
+# unpacks into tyurma-VERSION/ and holds the source files git tracks, no
+# more: no generated table, no WebAssembly, no stripped script, nothing of a
+# build; and none of Debian's packaging, which its source package adds.
+check_source_tarball() {
+    need tar git
+    local dir=$1 version=$2 listing tarball
+    tarball=$dir/tyurma-$version.tar.gz
+    [ -f "$tarball" ] || fail "no tyurma-$version.tar.gz in $dir"
+    listing=$(tar -tzf "$tarball" | grep -v '/$')
+    local outside
+    outside=$(grep -v "^tyurma-$version/" <<<"$listing" || true)
+    [ -z "$outside" ] || fail "files outside tyurma-$version/: $outside"
+    listing=$(sed "s|^tyurma-$version/||" <<<"$listing" | LC_ALL=C sort)
+    local made
+    made=$(grep -E '(^|/)(build|generated|obj-[^/]*|node_modules)/|\.(inc|wasm|o|a)$|(^|/)tyurma\.js$|\.min\.js$|^debian/' <<<"$listing" || true)
+    [ -z "$made" ] || fail "the source tarball holds what a build makes or Debian's packaging: $made"
+    grep -qx content/prison.json <<<"$listing" || fail "the source tarball has no content/prison.json"
+    grep -qx CMakeLists.txt <<<"$listing" || fail "the source tarball has no CMakeLists.txt"
+    # Every file is one git tracks, as a checkout of the release has it.
+    if git -C "$SOURCE_DIR" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+        local strangers
+        strangers=$(LC_ALL=C comm -23 <(printf '%s\n' "$listing") <(git -C "$SOURCE_DIR" ls-files | LC_ALL=C sort))
+        [ -z "$strangers" ] || fail "the source tarball holds files git does not track: $strangers"
+    fi
+}
+
+# page_zip DIR VERSION: the page's zip for a static host holds the page's
+# folder at its top: index.html, the service worker and every file of
+# web/files.txt; the page names its files by relative addresses only, so
+# that it plays from a sub-path and inside another site's frame.
+check_page_zip() {
+    need unzip
+    local dir=$1 version=$2 zip work
+    zip=$dir/tyurma-$version-page.zip
+    [ -f "$zip" ] || fail "no tyurma-$version-page.zip in $dir"
+    same "the files of the page's zip" \
+        "$( (printf '%s\n' index.html sw.js; sed -n 's/^\(load\|kept\) \([^ ]*\).*/\2/p' "$SOURCE_DIR/web/files.txt") | LC_ALL=C sort)" \
+        "$(unzip -Z1 "$zip" | LC_ALL=C sort)"
+    work=$(mktemp -d)
+    unzip -q "$zip" -d "$work"
+    local rooted
+    rooted=$(grep -Eno '(href|src)="/[^"]*"' "$work/index.html" || true)
+    [ -z "$rooted" ] || fail "index.html names files from the site's root: $rooted"
+    rooted=$(grep -Eno '"(start_url|scope|src)": *"/[^"]*"' "$work/manifest.webmanifest" || true)
+    [ -z "$rooted" ] || fail "the manifest names the site's root: $rooted"
+    grep -q "<meta name=\"tyurma-version\" content=\"$version\">" "$work/index.html" \
+        || fail "index.html does not say version $version"
+    rm -rf "$work"
 }
 
 check=$1

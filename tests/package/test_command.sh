@@ -149,17 +149,37 @@ ok 3 - also fine
 1..3
 LOG
 for i in $(seq 1 200); do echo "# a passing line $i"; done >>"$work/tap"
+# A shell test's FAIL report and a compiler's error, each with what it says
+# under it, amid passing lines.
+cat >"$work/shell" <<'LOG'
+a passing scenario
+FAIL [plain]: the game did not end
+  the screen at the end:
+  Куда идти: север.
+a passing scenario again
+LOG
+cat >"$work/compiler" <<'LOG'
+[ 10%] Building CXX object CMakeFiles/tyurma.dir/src/app/game.cpp.o
+src/app/game.cpp:12:5: error: 'showScen' was not declared in this scope
+   12 |     showScen(world);
+      |     ^~~~~~~~
+LOG
+stub shelled 1 "$work/logged" "$work/shell"
+stub compiled 1 "$work/logged" "$work/compiler"
 stub ctested 1 "$work/logged" "$work/ctest"
 stub tapped 1 "$work/logged" "$work/tap"
 suites=$work/logged
 run
 [ "$status" -eq 1 ] || fail "suites that lie and fail: exit status $status, expected 1"
-says '== failed suites: ctested lying tapped' || fail "the summary does not name exactly the suites that exited with a failure"
+says '== failed suites: compiled ctested lying shelled tapped' || fail "the summary does not name exactly the suites that exited with a failure"
 grep -qxE -- '== lying: FAILED in [0-9]+ s; .*' "$work/out" || fail "a suite that printed 'passed' but exited 1 is not reported failed"
 says_timed '== modest: passed in TIME s' || fail "a suite that printed 'FAILED' but exited 0 is not reported passed"
 for line in '[ctested] 2/3 Test #2: the_broken_one ...................***Failed    0.20 sec' \
     '[ctested] +Корридор.' '[ctested] 	  2 - the_broken_one (Failed)' \
-    '[tapped] not ok 2 - broken page' "[tapped]     - 'Камера.'"; do
+    '[tapped] not ok 2 - broken page' "[tapped]     - 'Камера.'" \
+    '[shelled] FAIL [plain]: the game did not end' '[shelled]   Куда идти: север.' \
+    "[compiled] src/app/game.cpp:12:5: error: 'showScen' was not declared in this scope" \
+    '[compiled]       |     ^~~~~~~~'; do
     says "$line" || fail "the summary does not show the failing test's own output: $line"
 done
 for line in '[ctested] 1/3 Test #1: quiet_one ........................   Passed    0.10 sec' \

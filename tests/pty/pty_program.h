@@ -64,6 +64,11 @@ struct Start {
     // gives it the terminal on SIGURG (bash's `fg` of a job that already
     // runs in the background sends no signal).
     bool shell = false;
+    // The job's parent lives through a hangup of the terminal, as a shell
+    // that passes SIGHUP on to its jobs late or never does (bash under
+    // `tmux kill-pane` can be killed first): all the job then meets is a
+    // terminal that is gone.
+    bool shellOutlivesHangup = false;
     // Standard output is a pipe the test reads, or closes.
     bool outputToPipe = false;
     // SIGHUP ignored, as `nohup` starts a program.
@@ -120,8 +125,10 @@ public:
             return;
         }
         const std::string slaveName = name;
+        // Only the test holds the master: the program's terminal hangs up
+        // when the test closes it.
         // Kept open so that the terminal and its settings outlive the child.
-        slave_ = open(slaveName.c_str(), O_RDWR | O_NOCTTY);
+        slave_ = open(slaveName.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
         if (slave_ < 0 || tcgetattr(slave_, &fresh_) != 0) {
             return;
         }
@@ -154,6 +161,9 @@ public:
             if (pipeEnds[0] >= 0) {
                 close(pipeEnds[0]);
             }
+            // The job's parent, a copy of the test, lets go of the master
+            // too.
+            close(master_);
             runChild(slaveName.c_str(), argv.data(), envp.data(), start, pipeEnds[1]);
         }
         if (pipeEnds[1] >= 0) {
@@ -187,6 +197,16 @@ public:
     PtyProgram& operator=(const PtyProgram&) = delete;
 
     bool started() const { return child_ > 0; }
+
+    // The terminal goes away, as when its window is closed: the master's
+    // end is closed, which hangs up every descriptor of the terminal.
+    void hangUp()
+    {
+        if (master_ >= 0) {
+            close(master_);
+            master_ = -1;
+        }
+    }
 
     // Reads what came through the output pipe so far.
     std::string pipeOutput()
@@ -347,6 +367,10 @@ private:
     // none came.
     bool readSome()
     {
+        if (master_ < 0) {
+            std::this_thread::sleep_for(10ms);
+            return false;
+        }
         pollfd p{master_, POLLIN, 0};
         if (poll(&p, 1, 10) > 0 && (p.revents & POLLIN) != 0) {
             char buffer[4096];
@@ -417,6 +441,9 @@ private:
                 _exit(126);
             }
             if (job > 0) {
+                if (start.shellOutlivesHangup) {
+                    signal(SIGHUP, SIG_IGN);
+                }
                 waitForJob(job, start.shell);
             }
             signal(SIGUSR1, SIG_DFL);

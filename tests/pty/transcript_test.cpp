@@ -123,13 +123,73 @@ TEST_F(RecordFile, ASignalAtAWaitLeavesTheRecordWhole)
     }
 }
 
+// The terminal hung up while the game waits (its window closed, `tmux
+// kill-pane`), with no SIGHUP sent to the game itself: the game ends as a
+// SIGHUP ends it. A key wait is not answered by it, no read takes it for
+// the end of input, and the record holds nothing after the wait.
+TEST_F(RecordFile, AHangupEndsTheGameAsSighupDoes)
+{
+    const std::string expected = scriptedRecord();
+    ASSERT_FALSE(expected.empty());
+    const struct {
+        const char* what;
+        bool plain;
+        bool atMenu;
+    } waits[] = {
+        {"at a key wait", false, false},
+        {"at the fight menu, in the line editor", false, true},
+        {"at a key wait, in plain text", true, false},
+        {"at the fight menu, in plain text", true, true},
+    };
+    for (const auto& wait : waits) {
+        SCOPED_TRACE(wait.what);
+        std::remove(path_.c_str());
+        const char* const arguments[] = {"--transcript", path_.c_str(), wait.plain ? "--plain" : nullptr, nullptr};
+        Start start;
+        start.asJob = true;
+        start.shellOutlivesHangup = true;
+        start.arguments = arguments;
+        PtyProgram game(TYURMA_GAME_BINARY, start);
+        ASSERT_TRUE(game.started());
+        const auto notice = game.waitForText(kNotice);
+        ASSERT_TRUE(notice) << game.output();
+        ASSERT_TRUE(game.waitForKeyMode());
+        if (wait.atMenu) {
+            game.type("x");
+            ASSERT_TRUE(game.waitForText("в) Сменить оружие", *notice)) << game.output();
+            ASSERT_TRUE(game.waitForModes([&](tcflag_t modes) { return !isKeyMode(modes); }));
+        }
+        game.readFor(100ms);
+        game.hangUp();
+        const auto status = game.waitForExit();
+        ASSERT_TRUE(status);
+        EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGHUP) << *status;
+        const std::string record = readFile(path_);
+        const std::string_view last = wait.atMenu ? "Сменить оружие\n" : kNotice;
+        ASSERT_GE(record.size(), last.size());
+        EXPECT_EQ(record.substr(record.size() - last.size()), last) << record;
+        if (!wait.plain) {
+            EXPECT_EQ(record, upTo(expected, last, 1));
+        }
+    }
+}
+
 // A record that breaks off (a full disk): at a terminal the game plays on
-// to its end, gives the terminal back, and only then says so, with status
-// 1; a game ended by a signal says nothing and ends by that signal.
+// to its end, gives the terminal back, and only then says so, however it
+// ends: with status 1 by its own rules, by the signal that ended it
+// otherwise.
 TEST(RecordBrokeOff, IsToldAfterTheShellsScreenIsBack)
 {
-    for (const bool hangup : {false, true}) {
-        SCOPED_TRACE(hangup ? "ended by SIGHUP" : "ended by the exit word");
+    const struct {
+        const char* what;
+        const char* typed;  // at the prompt, or nothing
+        int sig;            // sent, or what the keys send; 0 for none
+    } endings[] = {
+        {"the exit word", "выход\r", 0},     {"end of input", "\x04", 0},        {"Ctrl-C", "\x03", SIGINT},
+        {"SIGTERM", nullptr, SIGTERM}, {"SIGHUP", nullptr, SIGHUP}, {"Ctrl-\\", "\x1c", SIGQUIT},
+    };
+    for (const auto& ending : endings) {
+        SCOPED_TRACE(std::string("ended by ") + ending.what);
         const char* const arguments[] = {"--transcript", "/dev/full", nullptr};
         Start start;
         start.arguments = arguments;
@@ -151,22 +211,22 @@ TEST(RecordBrokeOff, IsToldAfterTheShellsScreenIsBack)
             }
         }
         ASSERT_TRUE(game.waitForText("------> ", from)) << game.output();
+        ASSERT_TRUE(game.waitForEditorMode());
         game.readFor(100ms);
         const std::string said = "tyurma: запись в /dev/full оборвалась: ";
-        if (hangup) {
-            ASSERT_EQ(kill(game.pid(), SIGHUP), 0);
+        if (ending.typed != nullptr) {
+            game.type(ending.typed);
         } else {
-            game.type("выход\r");
+            ASSERT_EQ(kill(game.pid(), ending.sig), 0);
         }
         const auto status = game.waitForExit();
         ASSERT_TRUE(status);
         const std::string& output = game.output();
-        if (hangup) {
-            EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGHUP) << *status;
-            EXPECT_EQ(output.find(said), std::string::npos) << output;
-            continue;
+        if (ending.sig != 0) {
+            EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == ending.sig) << *status;
+        } else {
+            EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << *status;
         }
-        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << *status;
         const std::size_t left = output.rfind("\x1b[?1049l");
         const std::size_t told = output.find(said);
         ASSERT_NE(told, std::string::npos) << output;
@@ -218,6 +278,65 @@ TEST_F(RecordFile, AnEndingSignalWritesWhatTheFileHasNotSeen)
             EXPECT_EQ(readFile(path_), words);
         }
     }
+}
+
+// A signal that finds the record's last words unwritten, and the file full:
+// the handler's own write breaks the record off, and it says so on standard
+// error before the signal takes its effect.
+TEST(RecordBrokeOff, IsToldByTheHandlerWhoseWriteFailed)
+{
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+        SCOPED_TRACE(sig);
+        char errors[] = "/tmp/tyurma-record-errors-XXXXXX";
+        const int errorFd = mkstemp(errors);
+        ASSERT_GE(errorFd, 0);
+        const std::string number = std::to_string(sig);
+        const pid_t child = fork();
+        if (child == 0) {
+            const int nothing = open("/dev/null", O_RDWR);
+            dup2(nothing, 0);
+            dup2(nothing, 1);
+            dup2(errorFd, 2);
+            signal(sig, SIG_DFL);
+            execl(TYURMA_RECORD_PROBE_BINARY, TYURMA_RECORD_PROBE_BINARY, "/dev/full", number.c_str(),
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(errorFd);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
+        EXPECT_EQ(readFile(errors), "tyurma: запись в /dev/full оборвалась: No space left on device\n");
+        std::remove(errors);
+    }
+}
+
+// A shell's `kill %1` (SIGTERM, then SIGCONT) of a game stopped at a key
+// wait, its record broken off: the game leaves the terminal alone, so
+// neither its last screen nor the line about the record comes on it.
+TEST(RecordBrokeOff, AStoppedGameKilledWritesNothing)
+{
+    const char* const arguments[] = {"--transcript", "/dev/full", nullptr};
+    Start start;
+    start.asJob = true;
+    start.shell = true;
+    start.arguments = arguments;
+    PtyProgram game(TYURMA_GAME_BINARY, start);
+    ASSERT_TRUE(game.started());
+    ASSERT_TRUE(game.waitForText(kNotice)) << game.output();
+    ASSERT_TRUE(game.waitForKeyMode());
+    const pid_t job = game.foregroundGroup();
+    game.type("\x1a");
+    ASSERT_TRUE(shellHasTheTerminal(game));
+    game.readFor(100ms);
+    const std::size_t stoppedAt = game.output().size();
+    ASSERT_EQ(kill(-job, SIGTERM), 0);
+    ASSERT_EQ(kill(-job, SIGCONT), 0);
+    const auto status = game.waitForExit();
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM) << *status;
+    game.readFor(100ms);
+    EXPECT_EQ(game.output().substr(stoppedAt), "") << "the game wrote after it was stopped";
 }
 
 }  // namespace

@@ -21,10 +21,12 @@ struct ArgumentsCase {
 constexpr Invocation slashQuestion = Invocation::showHelp;
 constexpr Invocation slashPlay = Invocation::play;
 constexpr bool slashPlain = true;
+constexpr const char* refusal = "tyurma: непонятный аргумент командной строки; справка: tyurma.exe /?\n";
 #else
 constexpr Invocation slashQuestion = Invocation::misuse;
 constexpr Invocation slashPlay = Invocation::misuse;
 constexpr bool slashPlain = false;
+constexpr const char* refusal = "tyurma: непонятный аргумент командной строки; справка: tyurma --help\n";
 #endif
 
 class ArgumentsTest : public ::testing::TestWithParam<ArgumentsCase> {};
@@ -111,7 +113,15 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentsCase{{"tyurma", "/h"}, Invocation::misuse},
         ArgumentsCase{{"tyurma", "-?"}, Invocation::misuse},
         ArgumentsCase{{"tyurma", "/plain"}, slashPlay, slashPlain},
-        ArgumentsCase{{"tyurma", "/transcript", "f"}, slashPlay, false, slashPlain ? "f" : ""}));
+        ArgumentsCase{{"tyurma", "/transcript", "f"}, slashPlay, false, slashPlain ? "f" : ""},
+        // Windows' switches in any case; the file's name stays as written.
+        ArgumentsCase{{"tyurma", "/PLAIN"}, slashPlay, slashPlain},
+        ArgumentsCase{{"tyurma", "/Plain", "/TRANSCRIPT", "F.TXT"}, slashPlay, slashPlain, slashPlain ? "F.TXT" : ""},
+        ArgumentsCase{{"tyurma", "/Transcript=Игра.TXT"}, slashPlay, false, slashPlain ? "Игра.TXT" : ""},
+        ArgumentsCase{{"tyurma", "/PLAIN", "/plain"}, Invocation::misuse},
+        ArgumentsCase{{"tyurma", "/PLAINX"}, Invocation::misuse},
+        ArgumentsCase{{"tyurma", "--PLAIN"}, Invocation::misuse},
+        ArgumentsCase{{"tyurma", "--Transcript", "f"}, Invocation::misuse}));
 
 // Whatever input waits, the answers write only their own text, to their own
 // stream, and the game never starts.
@@ -119,7 +129,7 @@ TEST(Arguments, RefusalIsOneLineOnStandardErrorAlone)
 {
     test::FakeConsole console("иди на север\n");
     EXPECT_EQ(refuseArguments(), 2);
-    EXPECT_EQ(console.errors(), "tyurma: непонятный аргумент командной строки; справка: tyurma --help\n");
+    EXPECT_EQ(console.errors(), refusal);
     EXPECT_EQ(console.output(), "");
 }
 

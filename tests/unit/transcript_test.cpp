@@ -75,6 +75,9 @@ TEST(Transcript, KeepsPagesAndLinesAsTheRulesSay)
          "началоответ\n"},
         {"a lone surrogate is no character", {{'l', std::u16string(1, char16_t{0xD800})}}, "\xEF\xBF\xBD\n"},
         {"a character beyond the BMP", {{'w', u"\U0001F600"}}, "\xF0\x9F\x98\x80"},
+        {"a typed line keeps no control character but the tab",
+         {{'w', u"> "}, {'l', u"\fи\aди\b\x7f\tна\x1b[A\r\x01"}, {'o', u"се\x0cвер"}, {'e', u""}},
+         "> иди\tна[A\nсевер\n"},
     };
     for (const RecordCase& c : cases) {
         EXPECT_EQ(recordOf(c.steps, "\n"), c.record) << c.name;

@@ -12,7 +12,7 @@ import { join } from 'node:path';
 import { describe } from 'node:test';
 
 import {
-  caseFile, engine, lastScreen, launch, pageDir, root, serve, state, untilFirstKeyWait, viewText,
+  SLOW_PIECES, caseFile, engine, lastScreen, launch, pageDir, root, serve, state, untilFirstKeyWait, viewText,
   after, before, test,
 } from './support.mjs';
 
@@ -31,6 +31,15 @@ after(async () => {
 function settle(ms) {
   return new Promise((ok) => setTimeout(ok, ms));
 }
+
+// What the page promises: the kept copy plays once the server has kept it
+// waiting 2 s, and a file of the game that sends nothing for 4 s counts as
+// stalled. Each bound adds a margin for a loaded machine, and stays below
+// the 8 s that would tell of a patience four times too long.
+const MARGIN_MS = 3000;
+const KEPT_WITHIN_MS = 2000 + MARGIN_MS;
+const GIVEN_UP_WITHIN_MS = 4000 + MARGIN_MS;
+const ERROR_LINE = 'Не удалось загрузить игру. Проверь связь с интернетом и попробуй ещё раз.';
 
 // What one load of the page takes besides the page, as the build reads it.
 const loadFiles = readFileSync(join(root, 'web/files.txt'), 'utf8').split('\n')
@@ -197,65 +206,177 @@ describe('the loading line', () => {
   });
 });
 
-describe('a stalled load with a kept copy', () => {
-  const positions = [
-    ['the page', '/'], ['the style sheet', '/style.css'], ["the page's script", '/page.js'],
-    ["the game's script", '/tyurma.js'], ["the game's wasm", '/tyurma.wasm'],
+// What the page shows once it gave up on its load, with the network back:
+// the error line and its button, which then plays.
+async function seeGivenUp(page, heal) {
+  const shown = await page.evaluate(() => ({
+    line: document.getElementById('loading').hidden ? null : document.getElementById('loading').textContent,
+    button: document.getElementById('unloaded').hidden ? null : document.getElementById('retry').textContent,
+    focused: document.activeElement?.id,
+    input: document.getElementById('command').hidden,
+  }));
+  assert.deepEqual(shown, { line: ERROR_LINE, button: 'Попробовать снова', focused: 'retry', input: true });
+  heal();
+  await page.click('#retry');
+  await page.waitForFunction(() => document.body?.dataset.state === 'key', { timeout: 15000 });
+  assert.equal(await viewText(page), firstWait);
+  assert.equal(await page.$eval('#unloaded', (e) => e.hidden), true);
+}
+
+// Whether the page has painted a frame since this call, within a second:
+// a page held up by a style sheet paints none.
+function paints(page) {
+  return page.evaluate(() => new Promise((ok) => {
+    requestAnimationFrame(() => requestAnimationFrame(() => ok(true)));
+    setTimeout(ok, 1000, false);
+  }));
+}
+
+// Each file of a load, and each way a file fails: an error answer of the
+// host's, or an answer that never comes.
+const loadPaths = [
+  ['the style sheet', '/style.css'], ["the page's script", '/page.js'],
+  ["the game's script", '/tyurma.js'], ["the game's wasm", '/tyurma.wasm'],
+];
+const faults = {
+  500: (own, path) => own.failing.set(path, 500),
+  503: (own, path) => own.failing.set(path, 503),
+  stall: (own, path) => own.stalled.add(path),
+};
+function heal(own, path) {
+  own.failing.delete(path);
+  own.stalled.delete(path);
+}
+
+describe('a file of the load that fails, with a kept copy of the build before', () => {
+  const cases = [
+    ...[['the page', '/']].flatMap(([name, path]) => ['500', '503', 'stall'].map((fault) => [name, path, fault])),
+    ...loadPaths.flatMap(([name, path]) => ['500', 'stall'].map((fault) => [name, path, fault])),
   ];
-  for (const newer of [false, true]) {
-    for (const [name, path] of positions) {
-      // The same build stalled at its wasm hung Chromium now and then: a few
-      // loads in a row.
-      const loads = !newer && path === '/tyurma.wasm' ? 5 : 1;
-      test(`${name} stalled, the server has ${newer ? 'a newer' : 'the same'} build: the kept game plays within a few seconds`, async (t) => {
-        const dir = copyOfPage(t);
-        const { own, page } = await visitOnce(t, dir);
-        const second = newer ? publishSecondVersion(dir) : null;
-        own.stalled.add(path);
-        for (let i = 0; i < loads; i++) {
-          const { state: now, took } = await reloadUntilGame(page);
-          assert.equal(now, 'key', `load ${i + 1}: the game waits for a key (after ${took} ms)`);
-          assert.ok(took < 10000, `load ${i + 1}: the game started after ${took} ms`);
-          assert.equal(await viewText(page), firstWait);
-          assert.deepEqual(await versionOf(page, second), [false, false, false], 'every file is of the kept build');
+  for (const [name, path, fault] of cases) {
+    test(`${name} ${fault === 'stall' ? 'stalled' : `answers ${fault}`}: the kept copy plays, and the address is the page's own`, async (t) => {
+      const dir = copyOfPage(t);
+      const { own, page } = await visitOnce(t, dir);
+      const second = publishSecondVersion(dir);
+      faults[fault](own, path);
+      const { state: now, took } = await reloadUntilGame(page);
+      console.log(`${name}, ${fault}: the kept game's first key wait after ${took} ms`);
+      assert.equal(now, 'key', `the game waits for a key (after ${took} ms)`);
+      assert.ok(took < KEPT_WITHIN_MS, `the game started after ${took} ms`);
+      assert.equal(await viewText(page), firstWait);
+      assert.deepEqual(await versionOf(page, second), [false, false, false], 'every file is of the kept build');
+      assert.equal(await page.evaluate(() => location.search), '');
+    });
+  }
+});
+
+describe('a stalled load with a kept copy of the same build', () => {
+  const positions = [['the page', '/'], ...loadPaths];
+  for (const [name, path] of positions) {
+    // Stalled at its wasm hung Chromium now and then: a few loads in a row.
+    const loads = path === '/tyurma.wasm' ? 5 : 1;
+    test(`${name} stalled: the kept game plays within a few seconds`, async (t) => {
+      const { own, page } = await visitOnce(t);
+      own.stalled.add(path);
+      for (let i = 0; i < loads; i++) {
+        const { state: now, took } = await reloadUntilGame(page);
+        assert.equal(now, 'key', `load ${i + 1}: the game waits for a key (after ${took} ms)`);
+        assert.ok(took < KEPT_WITHIN_MS, `load ${i + 1}: the game started after ${took} ms`);
+        assert.equal(await viewText(page), firstWait);
+      }
+    });
+  }
+});
+
+describe('a file of the load that fails, without a kept copy', () => {
+  for (const [name, path] of loadPaths) {
+    for (const fault of ['500', 'stall']) {
+      test(`${name} ${fault === 'stall' ? 'stalled' : `answers ${fault}`}: a line says the game could not be loaded, and its button tries again`, async (t) => {
+        // A server of its own: no worker has kept this page yet.
+        const own = await serve();
+        t.after(() => own.close());
+        faults[fault](own, path);
+        const page = await browser.newPage();
+        t.after(() => page.close().catch(() => {}));
+        const start = Date.now();
+        page.goto(own.url).catch(() => {});
+        if (path === '/style.css' && fault === 'stall') {
+          // The page paints while its style sheet does not come, in the
+          // console's colours of its own style.
+          await page.waitForFunction(() => document.getElementById('loading') !== null, { timeout: 10000 });
+          assert.equal(await paints(page), true, 'a frame is painted');
+          assert.deepEqual(await page.evaluate(() => [
+            getComputedStyle(document.body).backgroundColor, getComputedStyle(document.getElementById('loading')).color,
+          ]), ['rgb(0, 0, 0)', 'rgb(192, 192, 192)']);
         }
+        await page.waitForFunction(() => document.body?.dataset.state === 'failed', { timeout: 15000 });
+        const took = Date.now() - start;
+        console.log(`${name}, ${fault}: the page gave up after ${took} ms`);
+        assert.ok(took < GIVEN_UP_WITHIN_MS, `the page gave up after ${took} ms`);
+        await seeGivenUp(page, () => heal(own, path));
       });
     }
   }
 });
 
-describe('a stalled load without a kept copy', () => {
-  for (const [name, path] of [["the game's script", '/tyurma.js'], ["the game's wasm", '/tyurma.wasm']]) {
-    test(`${name} stalled: a line says the game could not be loaded, and its button tries again`, async (t) => {
-      // A server of its own: no worker has kept this page yet.
-      const own = await serve();
-      t.after(() => own.close());
-      own.stalled.add(path);
-      const page = await browser.newPage();
-      t.after(() => page.close().catch(() => {}));
-      const start = Date.now();
-      page.goto(own.url).catch(() => {});
-      await page.waitForFunction(() => document.body?.dataset.state === 'failed', { timeout: 15000 });
-      const took = Date.now() - start;
-      assert.ok(took < 10000, `the page gave up after ${took} ms`);
-      const shown = await page.evaluate(() => ({
-        line: document.getElementById('loading').hidden ? null : document.getElementById('loading').textContent,
-        button: document.getElementById('unloaded').hidden ? null : document.getElementById('retry').textContent,
-        focused: document.activeElement?.id,
-      }));
-      assert.deepEqual(shown, {
-        line: 'Не удалось загрузить игру. Проверь связь с интернетом и попробуй ещё раз.',
-        button: 'Попробовать снова',
-        focused: 'retry',
-      });
-      // The network is back.
-      own.stalled.delete(path);
-      await page.click('#retry');
-      await page.waitForFunction(() => document.body?.dataset.state === 'key', { timeout: 15000 });
-      assert.equal(await viewText(page), firstWait);
-      assert.equal(await page.$eval('#unloaded', (e) => e.hidden), true);
+describe('a slow network that still sends', () => {
+  test('the game\'s wasm comes over five seconds: the game plays', async (t) => {
+    const own = await serve();
+    t.after(() => own.close());
+    own.slow.add('/tyurma.wasm');
+    const page = await browser.newPage();
+    t.after(() => page.close().catch(() => {}));
+    const start = Date.now();
+    await page.goto(own.url, { waitUntil: 'domcontentloaded' });
+    await page.waitForFunction(() => ['key', 'failed'].includes(document.body?.dataset.state), { timeout: 20000 });
+    assert.equal(await page.evaluate(() => document.body.dataset.state), 'key');
+    assert.ok(Date.now() - start >= (SLOW_PIECES - 1) * 1000, 'the wasm came slowly');
+    assert.equal(await viewText(page), firstWait);
+  });
+
+  test('a newer build whose wasm comes over five seconds is played, not the kept copy', async (t) => {
+    const dir = copyOfPage(t);
+    const { own, page } = await visitOnce(t, dir);
+    const second = publishSecondVersion(dir);
+    own.slow.add('/tyurma.wasm');
+    const { state: now, took } = await reloadUntilGame(page, 20000);
+    assert.equal(now, 'key', `the game waits for a key (after ${took} ms)`);
+    assert.ok(took >= (SLOW_PIECES - 1) * 1000, `the wasm came slowly: ${took} ms`);
+    assert.deepEqual(await versionOf(page, second), [true, true, true], 'every file is of the new build');
+  });
+});
+
+describe('the address after a kept load', () => {
+  test('a reload after a kept load asks the server again, and takes its new build', async (t) => {
+    const dir = copyOfPage(t);
+    const { own, page } = await visitOnce(t, dir);
+    const second = publishSecondVersion(dir);
+    own.stalled.add('/page.js');
+    const kept = await reloadUntilGame(page);
+    assert.equal(kept.state, 'key');
+    assert.deepEqual(await versionOf(page, second), [false, false, false], 'the kept copy played');
+    own.stalled.delete('/page.js');
+    const next = await reloadUntilGame(page);
+    assert.equal(next.state, 'key');
+    assert.deepEqual(await versionOf(page, second), [true, true, true], 'the next load is of the new build');
+  });
+
+  test('a kept copy that cannot play either says so once, and is not loaded again and again', async (t) => {
+    const { own, page } = await visitOnce(t);
+    // The kept copy lost its wasm, and the server is gone.
+    await page.evaluate(async () => {
+      for (const name of await caches.keys()) await (await caches.open(name)).delete('tyurma.wasm');
     });
-  }
+    const port = own.port;
+    await own.close();
+    t.after(await stall(port));
+    const { state: now, took } = await reloadUntilGame(page, 20000);
+    assert.equal(now, 'failed', `the page gave up (after ${took} ms)`);
+    await page.evaluate(() => { window.tyurmaStayed = true; });
+    await settle(3000);
+    assert.deepEqual(await page.evaluate(() => [window.tyurmaStayed, document.body.dataset.state,
+      document.getElementById('loading').textContent]), [true, 'failed', ERROR_LINE]);
+  });
 });
 
 describe('offline and stalled', () => {
@@ -291,14 +412,17 @@ describe('offline and stalled', () => {
     assert.equal(await state(page), 'key');
     const version = () => versionOf(page, second);
     assert.deepEqual(await version(), [true, true, true], 'the new files on the first online load');
-    // The new files replaced the kept copy, together.
+    // The new files replaced the kept copy, together: the copy before is
+    // gone, and the new one is all the origin keeps.
     await page.waitForFunction(async (second) => {
-      for (const name of await caches.keys()) {
-        const kept = await (await caches.open(name)).match('./');
-        if (kept && (await kept.text()).includes(second)) return true;
-      }
-      return false;
-    }, { timeout: 10000 }, second);
+      const names = await caches.keys();
+      const kept = names.length === 1 && await (await caches.open(names[0])).match('./');
+      return !!kept && (await kept.text()).includes(second);
+    }, { timeout: 10000 }, second).catch(() => {});
+    assert.deepEqual(await page.evaluate(async () => {
+      const names = await caches.keys();
+      return Promise.all(names.map(async (name) => (await (await caches.open(name)).match('./'))?.text()));
+    }).then((pages) => pages.map((text) => text?.match(stamp)?.[2])), [second], 'the origin keeps the new copy alone');
     const port = own.port;
     await own.close();
     t.after(await stall(port));
@@ -364,6 +488,67 @@ describe('offline and stalled', () => {
     assert.equal(await page.evaluate(() => window.tyurmaVersion), undefined);
   });
 
+  test('of two complete copies, the newer plays', async (t) => {
+    const { own, page } = await visitOnce(t);
+    // An older complete copy beside the one kept, of a build of its own.
+    await page.evaluate(async () => {
+      const [name] = await caches.keys();
+      const kept = await caches.open(name);
+      const older = await caches.open('tyurma-page-1');
+      for (const request of await kept.keys()) {
+        const answer = await kept.match(request);
+        const path = new URL(request.url).pathname;
+        if (path.endsWith('/page.js')) {
+          await older.put(request, new Response(`${await answer.text()}\nwindow.tyurmaVersion = 3;\n`, { headers: answer.headers }));
+        } else if (path.endsWith('/')) {
+          await older.put(request, new Response((await answer.text()).replace(/[0-9a-f]{64}/g, '3'.repeat(64)), { headers: answer.headers }));
+        } else {
+          await older.put(request, answer);
+        }
+      }
+    });
+    const port = own.port;
+    await own.close();
+    t.after(await stall(port));
+    const { state: now } = await reloadUntilGame(page, 20000);
+    assert.equal(now, 'key');
+    assert.deepEqual(await page.evaluate(() => [document.querySelector('meta[name="tyurma-build"]').content, window.tyurmaVersion ?? 'none']),
+      [servedStamp(pageDir), 'none']);
+  });
+
+  test('a new copy counts as complete only once all its files are written', async (t) => {
+    const dir = copyOfPage(t);
+    const { own, page } = await visitOnce(t, dir);
+    // A new build with a large script, long to write.
+    writeFileSync(join(dir, 'page.js'), `${readFileSync(join(dir, 'page.js'), 'utf8')}\n/*${'x'.repeat(8e6)}*/\n`);
+    const second = publishSecondVersion(dir);
+    // Another tab of the origin looks at the copies all the time.
+    const watcher = await browser.newPage();
+    t.after(() => watcher.close().catch(() => {}));
+    await watcher.goto(`${own.url}icon.svg`);
+    const files = ['', ...loadFiles, 'manifest.webmanifest', 'icon.svg', 'icon-192.png', 'icon-512.png'];
+    const watching = watcher.evaluate(async (files, second) => {
+      const seen = { halfComplete: 0, complete: false, looks: 0 };
+      const until = Date.now() + 20000;
+      while (!seen.complete && Date.now() < until) {
+        seen.looks++;
+        for (const name of await caches.keys()) {
+          const cache = await caches.open(name);
+          if (!(await cache.match('.complete'))) continue;
+          const held = new Set((await cache.keys()).map((r) => new URL(r.url).pathname.slice(1)));
+          if (!files.every((f) => held.has(f))) seen.halfComplete++;
+          else if ((await (await cache.match('./')).text()).includes(second)) seen.complete = true;
+        }
+      }
+      return seen;
+    }, files, second);
+    await page.reload();
+    assert.equal(await state(page), 'key');
+    const seen = await watching;
+    assert.equal(seen.complete, true, 'the new copy was written');
+    assert.equal(seen.halfComplete, 0, `a copy marked complete lacked files (${seen.looks} looks)`);
+  });
+
   const cuts = [['the page', '/'], ["the page's script", '/page.js'], ["the game's script", '/tyurma.js']];
   for (const [name, path] of cuts) {
     test(`the network gone right after ${name} of a newer build: the load is of one build, and plays`, async (t) => {
@@ -393,6 +578,18 @@ describe('offline and stalled', () => {
     for (const file of ['style.css', 'page.js', 'tyurma.js', 'tyurma.wasm']) {
       assert.ok(index.includes(`${file}?build=${served}`), `${file} is asked for with the stamp`);
     }
+  });
+
+  test("the page's content security policy lets its own inline script and style run by their hashes, and no other", () => {
+    const index = readFileSync(join(pageDir, 'index.html'), 'utf8');
+    const policy = index.match(/http-equiv="Content-Security-Policy" content="([^"]*)"/)[1];
+    const sources = (directive) => policy.split(';').map((d) => d.trim().split(/\s+/)).find(([name]) => name === directive).slice(1);
+    const inline = (tag) => [...index.matchAll(new RegExp(`<${tag}>([^]*?)</${tag}>`, 'g'))]
+      .map(([, text]) => `'sha256-${createHash('sha256').update(text).digest('base64')}'`);
+    assert.deepEqual(sources('script-src'), ["'self'", "'wasm-unsafe-eval'", ...inline('script')]);
+    assert.deepEqual(sources('style-src'), ["'self'", ...inline('style')]);
+    assert.equal(inline('script').length, 1);
+    assert.equal(inline('style').length, 1);
   });
 
   test('a first visit asks the server once for each file, the worker taking its copy from what the page loaded', async (t) => {

@@ -63,11 +63,17 @@ const tools = {
 
 // A plain static file server, as any host of the published folder would be.
 // Closing it takes the network away: the open connections end too. A path
-// put in `stalled` is taken and never answered; once a path put in `cut` is
+// put in `stalled` is taken and never answered; a path put in `failing` with
+// a status gets that status and a page of the host's own; a path put in
+// `slow` comes in SLOW_PIECES pieces, one a second, the first at once, as
+// over a slow network that still sends; once a path put in `cut` is
 // answered, the network goes. A delay holds every answer back, as the way to
 // a distant host would. `asked` lists the paths asked for.
+export const SLOW_PIECES = 6;
 export async function serve(dir = pageDir, port = 0, { delayMs = 0 } = {}) {
   const stalled = new Set();
+  const failing = new Map();
+  const slow = new Set();
   const cut = new Set();
   const asked = [];
   const server = createServer((req, res) => {
@@ -78,6 +84,11 @@ export async function serve(dir = pageDir, port = 0, { delayMs = 0 } = {}) {
   function answer(req, res) {
     const path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
     if (stalled.has(path)) return;
+    if (failing.has(path)) {
+      const status = failing.get(path);
+      res.writeHead(status, { 'Content-Type': types['.html'] }).end(`<!doctype html><title>${status}</title><h1>${status}</h1>\n`);
+      return;
+    }
     if (tools[path]) {
       res.writeHead(200, { 'Content-Type': types['.js'] }).end(readFileSync(tools[path]));
       return;
@@ -88,7 +99,22 @@ export async function serve(dir = pageDir, port = 0, { delayMs = 0 } = {}) {
       return;
     }
     res.writeHead(200, { 'Content-Type': types[extname(file)] ?? 'application/octet-stream' });
-    res.end(readFileSync(file), () => {
+    const data = readFileSync(file);
+    if (slow.has(path)) {
+      const size = Math.ceil(data.length / SLOW_PIECES);
+      const send = (i) => {
+        if (res.destroyed) return;
+        if (i + 1 >= SLOW_PIECES) {
+          res.end(data.subarray(i * size));
+          return;
+        }
+        res.write(data.subarray(i * size, (i + 1) * size));
+        setTimeout(send, 1000, i + 1);
+      };
+      send(0);
+      return;
+    }
+    res.end(data, () => {
       if (cut.has(path)) close();
     });
   }
@@ -101,6 +127,8 @@ export async function serve(dir = pageDir, port = 0, { delayMs = 0 } = {}) {
     url: `http://127.0.0.1:${server.address().port}/`,
     port: server.address().port,
     stalled,
+    failing,
+    slow,
     cut,
     asked,
     close,

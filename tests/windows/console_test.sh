@@ -5,7 +5,7 @@
 # and after the game, as the game first titles the window and whenever the
 # test asks while the game waits, and the game's exit status.
 #
-#   console_test.sh SCENARIO WORK CASES EMULATOR PROBE.exe GAME.exe
+#   console_test.sh SCENARIO WORK CASES EMULATOR PROBE.exe GAME.exe [CONTROL-PROBE.exe]
 #
 # Scenarios:
 #   play         the first scene, the key wait and the clearing of the screen,
@@ -14,6 +14,12 @@
 #   death        kicks only, until the dozing guard wins
 #   ctrl_c       Ctrl-C at the first fight menu, with a record of the game
 #                (--transcript), which holds all of it up to the menu
+#   ctrl_c_broken  Ctrl-C at the first fight menu, with a record on a full
+#                device: the console is given back, and then the game says
+#                that the record broke off
+#   control_event  the control probe (CONTROL-PROBE.exe) writes a line into
+#                its record and sends itself a Ctrl-C before anything would
+#                wait: the control handler writes the line to the file
 #   two_directions  after the opening fight, one line with two directions
 #                that both fail: two scenes drawn one after the other, of
 #                which the console shows only the second
@@ -28,8 +34,10 @@
 #                full: the game's last output goes out while the console's
 #                input code page is still the game's, before it is given
 #                back
-#   plain        /plain: the opening fight and a walk with nothing cleared
-#                (no "cls"), no map, the ways out named
+#   plain        /PLAIN: the opening fight and a walk with nothing cleared
+#                (no "cls"), no map, the ways out named, and the game's own
+#                key wait (no PAUSE): its notice on a line of its own, one
+#                wait ended by each key press
 # In every scenario the window is titled "Тюрьма" while the game runs and
 # gets its own title back, and the code pages are given back. While the
 # game runs, the code pages are 866 for each side that is the console:
@@ -40,11 +48,12 @@ set -uo pipefail
 # UTF-8 locale, whatever the caller's is.
 export LC_ALL=C.UTF-8
 unset LANGUAGE
-scenario=$1 work=$2 cases=$3 emulator=$4 probe=$5 game=$6
+scenario=$1 work=$2 cases=$3 emulator=$4 probe=$5 game=$6 control_probe=${7:-}
 
 mkdir -p "$work"
 work=$(cd "$work" && pwd)
 probe=$(realpath "$probe") game=$(realpath "$game") cases=$(realpath "$cases")
+[ -z "$control_probe" ] || control_probe=$(realpath "$control_probe")
 report=$work/$scenario.report
 log=$work/$scenario.screens
 rm -f "$report" "$log"
@@ -124,9 +133,11 @@ await_change() {
 differs_from_snapshot() { [ "$(snapshot)" != "$1" ]; }
 
 # One key press at a key wait, and the game going on from it.
+presses=0
 press_key() {
     local before
     before=$(snapshot)
+    presses=$((presses + 1))
     press x
     await_change "$before" "a key press"
 }
@@ -238,8 +249,9 @@ expect_end() {
     # The window is titled with the game's name while it runs, and gets its
     # own title back.
     grep -qx 'title before: tyurma probe' "$report" || fail "the probe could not title the window"
-    # A run that only answers an option may end between two looks.
-    if [ "$scenario" != help ] && [ "$scenario" != help_held ]; then
+    # A run that only answers an option, or a probe that ends itself at
+    # once, may end between two looks.
+    if ! brief_run; then
         grep -qx 'title during: Тюрьма' "$report" || fail "the window was not titled Тюрьма while the game ran"
     fi
     grep -qx 'title after: tyurma probe' "$report" || fail "the window's title was not given back"
@@ -248,11 +260,13 @@ expect_end() {
     fi
     # The code pages as the game first titled the window, having switched
     # them: 866 for each side that is the console.
-    if [ "$scenario" != help ] && [ "$scenario" != help_held ]; then
+    if ! brief_run; then
         grep -qxE "titled: $(running_pages)" "$report" ||
             fail "the code pages while the game runs are not $(running_pages)"
     fi
 }
+
+brief_run() { [ "$scenario" = help ] || [ "$scenario" = help_held ] || [ "$scenario" = control_event ]; }
 
 # The code pages while the game runs, as a pattern: 866 where the game talks
 # to the console, whatever they are on a side redirected to a file.
@@ -329,7 +343,7 @@ await_growth() {
 output_larger_than() { [ "$(stat -c %s "$work/$scenario.stdout")" -gt "$1" ]; }
 
 case $scenario in
-stdin_file | stdout_file | ctrl_c | plain | help | help_held) ;;
+stdin_file | stdout_file | ctrl_c | ctrl_c_broken | control_event | plain | help | help_held) ;;
 *) start ;;
 esac
 case $scenario in
@@ -385,6 +399,27 @@ ctrl_c)
     cmp -s "$work/$scenario.record" "$work/$scenario.record-expected" ||
         fail "the record after Ctrl-C is not the game's up to the menu: $(od -c "$work/$scenario.record" | tail -3)"
     ;;
+ctrl_c_broken)
+    start "/transcript /dev/full"
+    [ "$(wait_state)" = pause ] || fail "no key wait after the first scene"
+    press_key
+    [ "$(wait_state)" = menu ] || fail "no fight menu"
+    press C-c
+    expect_end ""
+    save_screen "after Ctrl-C"
+    on_screen -q '^tyurma: запись в /dev/full оборвалась: .' || fail "the game did not say that its record broke off"
+    # The status is the console's own for a Ctrl-C, which under Wine is 0.
+    ;;
+control_event)
+    rm -f "$work/$scenario.record"
+    game=$control_probe
+    start "$scenario.record"
+    expect_end ""
+    printf 'Слова, которых файл ещё не видел.\r\n' >"$work/$scenario.record-expected"
+    cmp -s "$work/$scenario.record" "$work/$scenario.record-expected" ||
+        fail "the control handler did not write the record's last words: $(od -c "$work/$scenario.record" | head -3)"
+    grep -qx 'game status: 3' "$report" && fail "the Ctrl-C did not end the probe"
+    ;;
 two_directions)
     mapfile -t answers < <(lines_of "$cases/opening.in")
     play prompt
@@ -434,8 +469,12 @@ help_held)
         fail "the held output is not the help"
     ;;
 plain)
-    start /plain
+    # The switch in capitals: Windows reads its switches in any case. The
+    # key wait is the game's own, with its notice on a line of its own.
+    pause_pattern='Нажми любую клавишу, чтобы продолжить...'
+    start /PLAIN
     [ "$(wait_state)" = pause ] || fail "no key wait after the first scene"
+    [ "$(cursor_line)" = "$pause_pattern" ] || fail "the key wait's notice is not the game's own: $(cursor_line)"
     save_screen "first scene"
     on_screen -q 'ТЫ ЗДЕСЬ' && fail "the map was drawn in plain text"
     on_screen -qx 'Выходы: север.' || fail "the first scene does not name its way out"
@@ -460,6 +499,15 @@ plain)
     [ "$(wait_state)" = pause ] || fail "no key wait in the corridor"
     on_screen -qx 'Выходы: юг, восток, запад.' || fail "the corridor does not name its ways out"
     on_screen -q 'ТЫ ЗДЕСЬ' && fail "the map was drawn in plain text"
+    # No PAUSE ever spoke, every notice ended its line, and each key press
+    # (a key going down and up again) ended one wait, not two.
+    history=$(tm capture-pane -p -S - -t "$tmux_target" | sed 's/[[:space:]]*$//')
+    grep -q 'Press any key' <<<"$history" && fail "PAUSE ran in plain text"
+    notices=$(grep -c -F -- "$pause_pattern" <<<"$history")
+    [ "$(grep -c -x -F -- "$pause_pattern" <<<"$history")" -eq "$notices" ] ||
+        fail "a key wait's notice shares its line: $(grep -F -- "$pause_pattern" <<<"$history" | grep -v -x -F -- "$pause_pattern")"
+    # The last notice still waits for its key.
+    [ "$notices" -eq $((presses + 1)) ] || fail "$notices key waits for $presses key presses"
     press C-c
     expect_end ""
     ;;

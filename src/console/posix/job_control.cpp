@@ -322,6 +322,20 @@ void leaveOwnMode()
     }
 }
 
+void endIfHungUp()
+{
+    if (terminalFd < 0) {
+        return;
+    }
+    const int savedErrno = errno;
+    termios settings;
+    // A terminal that hung up answers every question with EIO.
+    if (tcgetattr(terminalFd, &settings) != 0 && errno == EIO) {
+        raise(SIGHUP);
+    }
+    errno = savedErrno;
+}
+
 void noteAlternateScreen(bool shown)
 {
     alternateShown = shown ? 1 : 0;
@@ -415,6 +429,9 @@ Wake waitForInput(int patienceMs)
         }
         if (watched[1].revents != 0) {
             drainWakePipe();
+        }
+        if (((watched[0].revents | watched[2].revents) & (POLLHUP | POLLERR)) != 0) {
+            endIfHungUp();
         }
         if ((watched[2].revents & POLLNVAL) != 0) {
             outputWatched = false;

@@ -44,6 +44,14 @@ bool alternateScreenShown();
 // that a handler never reads one while it is being written.
 void publishLastScreen(std::string_view bytes);
 
+// Called where a read of the terminal found nothing or failed, or a wait
+// saw it hang up: if the terminal is gone (its window closed, `tmux
+// kill-pane`, the line dropped), the game ends here as a SIGHUP ends it,
+// whether or not that signal reaches the game itself; a hung-up terminal is
+// never a key press, nor the end of input. Where SIGHUP is ignored
+// (`nohup`), it returns, and the game finds its input ended.
+void endIfHungUp();
+
 enum class Wake {
     input,       // standard input has something, or has ended
     timeout,     // nothing in the time given

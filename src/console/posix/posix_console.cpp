@@ -24,6 +24,7 @@
 #include "console/posix/job_control.h"
 #include "console/posix/key_parser.h"
 #include "console/posix/line_editor.h"
+#include "console/posix/record_file.h"
 #include "console/posix/terminal_screen.h"
 #include "console/utf8.h"
 
@@ -78,6 +79,7 @@ public:
     {
         // Standard error may be closed too: then nothing is said.
         if (outputClosedAtStart) {
+            takeBackMadeRecord();
             writeError(u"tyurma: стандартный вывод закрыт\n");
             std::exit(cannotStartStatus);
         }
@@ -213,6 +215,7 @@ private:
     void enterGame()
     {
         if (inputClosedAtStart) {
+            takeBackMadeRecord();
             writeError(u"tyurma: стандартный ввод закрыт\n");
             std::_Exit(cannotStartStatus);
         }
@@ -273,6 +276,7 @@ private:
     void send(std::string_view bytes)
     {
         if (!gone_ && !writeAll(STDOUT_FILENO, bytes)) {
+            endIfHungUp();
             gone_ = true;
         }
     }
@@ -340,6 +344,7 @@ private:
             if (got < 0 && errno == EINTR) {
                 continue;
             }
+            endIfHungUp();
             return -1;
         }
     }

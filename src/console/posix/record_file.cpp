@@ -5,9 +5,12 @@
 #include <csignal>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "console/record_file.h"
@@ -28,6 +31,25 @@ volatile std::sig_atomic_t recordFd = -1;
 volatile std::sig_atomic_t broken = 0;
 
 constexpr int endingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+// The file, when the game made it (it was not there before): its name and
+// what it is, so that a game that refuses to start leaves nothing behind.
+std::string madePath;
+struct stat madeFile {};
+
+// What a handler says when the record broke off, made beforehand in the
+// game's own flow, since a handler may neither build a text nor ask for
+// the system's words: the line for the failure the game met, and one for
+// each failure a handler's own write could meet (the start of the line
+// alone, for a failure of no other name).
+std::string brokeLine;
+struct Failure {
+    int error;
+    std::string line;
+};
+std::vector<Failure> handlerFailures;
+std::string brokeLineStart;
+volatile std::sig_atomic_t handlerError = 0;
 
 // Only async-signal-safe calls: the handlers come here too. False, with
 // errno set, when the file took not all of it.
@@ -97,9 +119,67 @@ std::u16string systemWords(int error)
     return utf8::decode(std::strerror(error));
 }
 
+void prepareBrokeLines(std::u16string_view name)
+{
+    for (const int error : {ENOSPC, EDQUOT, EFBIG, EIO, EROFS, EPIPE, EAGAIN, EBADF, EINVAL, ENXIO, EPERM}) {
+        handlerFailures.push_back({error, utf8::encode(recordBrokeWord(name, systemWords(error)))});
+    }
+    const std::string whole = utf8::encode(recordBrokeWord(name, u""));
+    brokeLineStart = whole.substr(0, whole.size() - 1);
+}
+
+// Async-signal-safe, for the handlers.
+void writeError(const char* bytes, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(STDERR_FILENO, bytes, size);
+        if (written > 0) {
+            bytes += written;
+            size -= static_cast<std::size_t>(written);
+        } else if (!(written < 0 && errno == EINTR)) {
+            return;
+        }
+    }
+}
+
+// A signal ends a game whose record broke off: it says so, as the game's
+// own end would, unless standard error is a terminal that the game does
+// not have (stopped, or in the background), which it leaves alone.
+void sayRecordBroke()
+{
+    const pid_t owner = tcgetpgrp(STDERR_FILENO);
+    if (owner >= 0 && owner != getpgrp()) {
+        return;
+    }
+    if (!brokeLine.empty()) {
+        writeError(brokeLine.data(), brokeLine.size());
+        return;
+    }
+    for (const Failure& failure : handlerFailures) {
+        if (failure.error == handlerError) {
+            writeError(failure.line.data(), failure.line.size());
+            return;
+        }
+    }
+    char number[24];
+    std::size_t at = sizeof number;
+    number[--at] = '\n';
+    unsigned value = static_cast<unsigned>(handlerError);
+    do {
+        number[--at] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    writeError(brokeLineStart.data(), brokeLineStart.size());
+    writeError(number + at, sizeof number - at);
+}
+
 class PosixRecordFile final : public RecordFile {
 public:
-    PosixRecordFile(int fd, std::u16string name) : name_(std::move(name)) { recordFd = fd; }
+    PosixRecordFile(int fd, std::u16string name) : name_(std::move(name))
+    {
+        prepareBrokeLines(name_);
+        recordFd = fd;
+    }
 
     void add(std::string_view bytes) override
     {
@@ -141,9 +221,11 @@ public:
     std::string_view lineEnd() const override { return "\n"; }
 
 private:
+    // With the ending signals held.
     void fail()
     {
         reason_ = systemWords(errno);
+        brokeLine = utf8::encode(recordBrokeWord(name_, reason_));
         broken = 1;
         queuedSize = 0;
     }
@@ -154,16 +236,39 @@ private:
 
 }  // namespace
 
+void posix::takeBackMadeRecord()
+{
+    if (madePath.empty()) {
+        return;
+    }
+    struct stat now {};
+    struct stat named {};
+    // Still the file the game made, and nothing written to it.
+    if (fstat(recordFd, &now) == 0 && now.st_size == 0 && stat(madePath.c_str(), &named) == 0 &&
+        named.st_dev == madeFile.st_dev && named.st_ino == madeFile.st_ino) {
+        unlink(madePath.c_str());
+    }
+    madePath.clear();
+}
+
 void posix::writeRecordOnSignal()
 {
-    if (recordFd < 0 || broken) {
+    if (recordFd < 0) {
         return;
     }
     const int savedErrno = errno;
-    const auto size = static_cast<std::size_t>(queuedSize);
-    std::atomic_signal_fence(std::memory_order_acquire);
-    if (size > 0 && writeOut(queued, size)) {
-        queuedSize = 0;
+    if (!broken) {
+        const auto size = static_cast<std::size_t>(queuedSize);
+        std::atomic_signal_fence(std::memory_order_acquire);
+        if (size > 0 && writeOut(queued, size)) {
+            queuedSize = 0;
+        } else if (size > 0) {
+            handlerError = errno;
+            broken = 1;
+        }
+    }
+    if (broken) {
+        sayRecordBroke();
     }
     errno = savedErrno;
 }
@@ -171,9 +276,21 @@ void posix::writeRecordOnSignal()
 std::unique_ptr<RecordFile> openRecordFile(const RecordPath& where, std::u16string& shownName, std::u16string& reason)
 {
     shownName = utf8::decode(where.path);
+    const int flags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY;
     int fd = -1;
+    // Made anew, or there before: only a file the game made may it take
+    // away again.
+    bool made = false;
     do {
-        fd = ::open(where.path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+        fd = ::open(where.path.c_str(), flags | O_CREAT | O_EXCL, 0666);
+        made = fd >= 0;
+        if (fd < 0 && errno == EEXIST) {
+            fd = ::open(where.path.c_str(), flags);
+        }
+        // A link to no file yet, or a file gone in between: made as before.
+        if (fd < 0 && errno == ENOENT) {
+            fd = ::open(where.path.c_str(), flags | O_CREAT, 0666);
+        }
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         reason = systemWords(errno);
@@ -191,6 +308,11 @@ std::unique_ptr<RecordFile> openRecordFile(const RecordPath& where, std::u16stri
         fd = moved;
     }
     handleEndingSignals();
+    struct stat opened {};
+    if (made && fstat(fd, &opened) == 0) {
+        madePath = where.path;
+        madeFile = opened;
+    }
     return std::make_unique<PosixRecordFile>(fd, shownName);
 }
 

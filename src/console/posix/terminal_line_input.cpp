@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include "console/posix/job_control.h"
 #include "console/posix/line_editor.h"
 
 namespace tyurma::posix {
@@ -36,6 +37,9 @@ public:
         do {
             got = ::read(STDIN_FILENO, line.data() + from, chunk);
         } while (got < 0 && errno == EINTR);
+        if (got <= 0) {
+            endIfHungUp();
+        }
         line.resize(from + (got > 0 ? static_cast<std::size_t>(got) : 0));
         return got > 0;
     }

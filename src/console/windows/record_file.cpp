@@ -17,6 +17,7 @@ namespace {
 // closes, by the control handler's thread: one lock for both.
 CRITICAL_SECTION recordLock;
 HANDLE recordHandle = INVALID_HANDLE_VALUE;
+std::u16string recordName;
 std::string queued;
 bool broken = false;
 DWORD brokenBy = 0;
@@ -136,13 +137,14 @@ private:
 
 }  // namespace
 
-void windows::writeRecordOnControlEvent()
+std::u16string windows::writeRecordOnControlEvent()
 {
     if (recordHandle == INVALID_HANDLE_VALUE) {
-        return;
+        return {};
     }
     const Locked locked;
     writeQueued();
+    return broken ? recordBrokeWord(recordName, systemWords(brokenBy)) : std::u16string();
 }
 
 std::vector<std::wstring> windows::splitCommandLine(std::wstring_view line)
@@ -216,6 +218,7 @@ std::unique_ptr<RecordFile> openRecordFile(const RecordPath& where, std::u16stri
     }
     InitializeCriticalSection(&recordLock);
     recordHandle = file;
+    recordName = shownName;
     return std::make_unique<WindowsRecordFile>(shownName);
 }
 

@@ -10,8 +10,9 @@ namespace tyurma::windows {
 
 // Writes what the record holds that is not in its file yet; the console's
 // control handler calls it, on a thread of its own, before the process
-// ends.
-void writeRecordOnControlEvent();
+// ends. What the game then says on standard error when the record broke
+// off (now or before), or nothing.
+std::u16string writeRecordOnControlEvent();
 
 // The arguments of a command line as the C runtime splits it: white space
 // between arguments, double quotes around spaces, backslashes literal but

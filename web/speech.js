@@ -18,14 +18,19 @@ window.TyurmaSpeech = (function () {
   // done) and cuts off what it was saying for that; text put into the
   // region before then is lost. The region is in the page from the start,
   // empty, so that it is known as a live region before anything comes.
+  // A load that never ends (a file that never comes) must not keep the
+  // game silent for good: then the texts are told after some seconds.
   let ready = false;
   const held = [];
+  const longestLoadMs = 10000;
 
+  function begin() {
+    if (ready) return;
+    ready = true;
+    for (const text of held.splice(0)) put(text);
+  }
   function whenLoaded() {
-    setTimeout(() => {
-      ready = true;
-      for (const text of held.splice(0)) put(text);
-    }, 300);
+    setTimeout(begin, 300);
   }
   if (document.readyState === 'complete') whenLoaded();
   else window.addEventListener('load', whenLoaded, { once: true });
@@ -46,8 +51,12 @@ window.TyurmaSpeech = (function () {
     gathered = '';
     // Blank text gives a reader nothing to say.
     if (text.trim() === '') return;
-    if (ready) put(text);
-    else held.push(text);
+    if (ready) {
+      put(text);
+      return;
+    }
+    if (held.length === 0) setTimeout(begin, longestLoadMs);
+    held.push(text);
   }
 
   function say(text) {

@@ -240,6 +240,36 @@ async function axTreeHolds(game, typed) {
   }
 }
 
+describe('the first scene on a load that takes long', () => {
+  test('is told once the page has loaded, not while it still loads', async (t) => {
+    // A picture of the page's own origin that comes slowly holds the load
+    // back well past the game's first text. A server of its own: no worker
+    // keeps the picture for it.
+    const own = await serve();
+    t.after(() => own.close());
+    own.slow.add('/icon-512.png');
+    const page = await browser.newPage();
+    t.after(() => page.close());
+    await page.evaluateOnNewDocument(recordSpoken);
+    await page.evaluateOnNewDocument(() => {
+      document.addEventListener('DOMContentLoaded', () => {
+        const picture = new Image();
+        picture.src = 'icon-512.png';
+        picture.alt = '';
+        document.body.append(picture);
+      });
+    });
+    await page.goto(own.url, { waitUntil: 'domcontentloaded' });
+    assert.equal(await state(page), 'key');
+    const early = await page.evaluate(() => ({ loaded: window.tyurmaSpoken.loaded, said: window.tyurmaSpoken.said.length }));
+    assert.deepEqual(early, { loaded: null, said: 0 }, 'the game waits, the page still loads, nothing is told yet');
+    await page.waitForFunction(() => window.tyurmaSpoken.said.length > 0, { timeout: 20000 });
+    const spoken = await page.evaluate(() => window.tyurmaSpoken);
+    assert.ok(spoken.loaded !== null && spoken.said[0].at >= spoken.loaded, `told after the load: ${JSON.stringify(spoken)}`);
+    assert.ok(spoken.said[0].text.endsWith(KEY_NOTICE), 'the first scene');
+  });
+});
+
 describe('the end of a game', () => {
   test('is told in the page\'s own word, once', async () => {
     const game = await newGame();

@@ -28,11 +28,12 @@ work=build/bench
 mkdir -p "$work"
 
 case=${BENCH_CASE:-walkthrough}
-cp "tests/e2e/cases/$case.in" "$work/walkthrough.in"
-cp "tests/e2e/cases/$case.out" "$work/walkthrough.out"
-# The game's arguments as the one reader of the list gives them (none holds
-# a blank, a comma or a quote).
+# The game's input file and arguments as the one reader of the list gives
+# them (none holds a blank, a comma or a quote).
 cmake -DOUT="$work/games.json" -P tests/e2e/list_cases.cmake
+input=$(sed -n "s/.*\"name\": \"$case\", \"input\": \"\([^\"]*\)\".*/\1/p" "$work/games.json")
+cp "tests/e2e/cases/$input" "$work/walkthrough.in"
+cp "tests/e2e/cases/$case.out" "$work/walkthrough.out"
 read -r -a arguments < <(sed -n "s/.*\"name\": \"$case\", .*\"args\": \[\([^]]*\)\].*/\1/p" "$work/games.json" | tr -d '"' | tr ',' ' ')
 
 variants=(shared static deb)

@@ -27,7 +27,9 @@ GameEnd runCommandLoop(World& world)
     Progress progress = showScene(world);
     while (!progress.over()) {
         std::u16string line;
-        writeText(u"Введи команду (help для справки)------> ");
+        // A screen reader reads a run of hyphens before ">" out sign by
+        // sign; the arrow is for the eye.
+        writeText(playsPlainText() ? u"Введи команду (help для справки): " : u"Введи команду (help для справки)------> ");
         if (!readLine(line)) {
             // Nobody is left to type a command.
             endLine();

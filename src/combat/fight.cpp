@@ -90,11 +90,14 @@ Medkits findMedkits(const Creature& hero)
     return found;
 }
 
-// The first option is labelled with the Latin letter a, unlike the others.
+// The first option is labelled with the Latin letter a, unlike the others;
+// in plain text with the Cyrillic one the fight takes, since a screen
+// reader names a Latin letter in English and a listener types back what he
+// heard.
 void showMenu(const Creature& hero, const Medkits& medkits)
 {
     const Weapon& weapon = *hero.currentWeapon;
-    writeText(u"a) ");
+    writeText(playsPlainText() ? u"а) " : u"a) ");
     writeText(weapon.actionLabel);
     if (weapon.showsAmmo) {
         writeText(u" (");

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "console/console.h"
 #include "state/creature.h"
@@ -12,6 +13,8 @@ namespace tyurma {
 void chooseWeapon(Creature& creature)
 {
     clearScreen();
+    // A screen reader reads the hyphens around "Пусто" out as words.
+    const std::u16string_view empty = playsPlainText() ? u") пусто" : u") -Пусто-";
     writeLine(u"Чем хочешь вооружиться?");
     for (std::int32_t i = 0; i < weaponSlotCount; ++i) {
         if (const Weapon* weapon = creature.weapons[static_cast<std::size_t>(i)]) {
@@ -20,7 +23,7 @@ void chooseWeapon(Creature& creature)
             writeText(weapon->name);
         } else {
             writeNumber(i);
-            writeText(u") -Пусто-");
+            writeText(empty);
         }
         endLine();
     }

@@ -7,7 +7,9 @@ namespace tyurma {
 std::u16string waysOut(const Room& room)
 {
     // The words are the walk command's own, so that the line names each
-    // way as the player would type it.
+    // way as the player would type it. No word of a command stands in it:
+    // a listener types back what he heard, and "выход" anywhere in a line
+    // ends the game.
     std::u16string named;
     for (const Direction& direction : directions) {
         const Room* target = room.*direction.exit;
@@ -23,9 +25,9 @@ std::u16string waysOut(const Room& room)
         }
     }
     if (named.empty()) {
-        return u"Выходов нет.";
+        return u"Идти некуда.";
     }
-    return u"Выходы: " + named + u".";
+    return u"Куда идти: " + named + u".";
 }
 
 }  // namespace tyurma

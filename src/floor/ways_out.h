@@ -7,10 +7,10 @@
 namespace tyurma {
 
 // The line that names the ways out of the room, for a player who cannot see
-// the map: "Выходы: " and each direction that has a passage, in the order
+// the map: "Куда идти: " and each direction that has a passage, in the order
 // of the walking words' table, by the first of its words, joined by ", ", a
 // passage into a locked room marked " (дверь заперта)", and a full stop;
-// "Выходов нет." where there is no passage. No line end.
+// "Идти некуда." where there is no passage. No line end.
 std::u16string waysOut(const Room& room);
 
 }  // namespace tyurma

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "console/console.h"
+#include "floor/scene.h"
 #include "items/item_table.h"
 #include "state/leaving.h"
 #include "state/world.h"
@@ -13,9 +14,12 @@ Progress useItem(World& world, const std::u16string& line)
 {
     for (Item* held : world.player->items) {
         if (held && namesItem(line, *held)) {
-            if (held->use) {
-                held->use(world, *held);
+            if (!held->use) {
+                // An item the content gives no use routine: the player is
+                // told so rather than left without an answer.
+                return answerUnderScene(world, u"Это нельзя использовать.");
             }
+            held->use(world, *held);
             return goesOn;
         }
     }

@@ -9,8 +9,9 @@ namespace tyurma {
 struct Item;
 struct World;
 
-// Handler of the use command: uses the first held item the line names. No
-// use ends the game.
+// Handler of the use command: uses the first held item the line names, or
+// refuses under the scene an item without a use routine. No use ends the
+// game, but a scene drawn for a refusal may (its fight).
 Progress useItem(World& world, const std::u16string& line);
 
 // Heals the player by up to 20, never above his starting health, and uses

@@ -1,7 +1,11 @@
 # The documents that tell the player how big the floor is (the README, both
-# manual pages, the package's description and the metainfo) give the number
-# of rooms of the content file, in words: "twelve rooms", "двенадцать
-# помещений" or "из двенадцати помещений".
+# manual pages, the package's description and the metainfo) give the
+# content file's numbers, in words: its rooms ("twelve rooms", "двенадцать
+# помещений", "из двенадцати помещений"), its guards ("three guards", "три
+# охранника", "тремя охранниками") and the medkits lying on its floors
+# ("two medkits", "две аптечки", "двумя аптечками"). A guard is a row of the
+# cast whose id ends in "Guard" (patrolGuard, doorGuard); a medkit on a
+# floor, a row of floorItems whose item is of the kind medkit.
 #
 #   cmake -DCONTENT=<prison.json> -DSOURCE=<project folder> -P room_count_test.cmake
 
@@ -14,22 +18,55 @@ foreach(var CONTENT SOURCE)
 endforeach()
 
 file(READ "${CONTENT}" json)
-string(JSON length LENGTH "${json}" rooms)
-set(rooms 0)
-math(EXPR last "${length} - 1")
-foreach(i RANGE ${last})
-  string(JSON id ERROR_VARIABLE comment GET "${json}" rooms ${i} id)
-  if(NOT comment)
-    math(EXPR rooms "${rooms} + 1")
+# rows(LIST OUT): the rows of the content's LIST that are not comments.
+function(rows list out)
+  string(JSON length LENGTH "${json}" ${list})
+  set(found "")
+  if(length GREATER 0)
+    math(EXPR last "${length} - 1")
+    foreach(i RANGE ${last})
+      string(JSON id ERROR_VARIABLE comment GET "${json}" ${list} ${i} id)
+      if(NOT comment)
+        list(APPEND found ${i})
+      endif()
+    endforeach()
+  endif()
+  set(${out} "${found}" PARENT_SCOPE)
+endfunction()
+
+rows(rooms room_rows)
+list(LENGTH room_rows rooms)
+set(guards 0)
+rows(cast cast_rows)
+foreach(i IN LISTS cast_rows)
+  string(JSON id GET "${json}" cast ${i} id)
+  if(id MATCHES "Guard$")
+    math(EXPR guards "${guards} + 1")
   endif()
 endforeach()
-
+set(medkit_items "")
+rows(items item_rows)
+foreach(i IN LISTS item_rows)
+  string(JSON kind ERROR_VARIABLE none GET "${json}" items ${i} kind)
+  if(NOT none AND kind STREQUAL "medkit")
+    string(JSON id GET "${json}" items ${i} id)
+    list(APPEND medkit_items ${id})
+  endif()
+endforeach()
+set(medkits 0)
+rows(floorItems floor_rows)
+foreach(i IN LISTS floor_rows)
+  string(JSON item GET "${json}" floorItems ${i} item)
+  if(item IN_LIST medkit_items)
+    math(EXPR medkits "${medkits} + 1")
+  endif()
+endforeach()
 # Number words, and the forms a Russian one takes before "помещений",
 # "помещениях", ... ("двенадцать", "двенадцати", "двенадцатью").
 set(english one two three four five six seven eight nine ten eleven twelve thirteen
     fourteen fifteen sixteen seventeen eighteen nineteen twenty)
 set(russian_1 одно одного одном одним)
-set(russian_2 два двух двум двумя)
+set(russian_2 два две двух двум двумя)
 set(russian_3 три трёх трём тремя)
 set(russian_4 четыре четырёх четырём четырьмя)
 set(stems пят шест сем восьм девят десят одиннадцат двенадцат тринадцат четырнадцат
@@ -61,16 +98,32 @@ function(russian_number word out)
 endfunction()
 
 set(failures "")
-# check(FILE LANGUAGE...): every number of rooms the file gives in each
-# language is the content's, and it gives one in each.
+# What is counted: its number in the content, the English word after the
+# number, the stem of the Russian one.
+set(things rooms guards medkits)
+set(rooms_en rooms)
+set(rooms_ru помещени)
+set(guards_en guards)
+set(guards_ru охранник)
+set(medkits_en medkits)
+set(medkits_ru аптечк)
+# check(FILE LANGUAGE...): every number of rooms, guards and medkits the
+# file gives in each language is the content's, and it gives each in each.
 function(check file)
+  foreach(thing IN LISTS things)
+    check_one(${file} ${thing} ${ARGN})
+  endforeach()
+  set(failures "${failures}" PARENT_SCOPE)
+endfunction()
+function(check_one file thing)
   file(READ "${SOURCE}/${file}" text)
   string(REGEX REPLACE "[][;]" " " text "${text}")
+  set(count ${${thing}})
   foreach(language IN LISTS ARGN)
     if(language STREQUAL "en")
-      set(pattern "([A-Za-z]+)[ \t\r\n]+rooms")
+      set(pattern "([A-Za-z]+)[ \t\r\n]+${${thing}_en}")
     else()
-      set(pattern "([^ \t\r\n]+)[ \t\r\n]+помещени")
+      set(pattern "([^ \t\r\n]+)[ \t\r\n]+${${thing}_ru}")
     endif()
     string(REGEX MATCHALL "${pattern}" phrases "${text}")
     set(given 0)
@@ -86,20 +139,22 @@ function(check file)
         continue()
       endif()
       math(EXPR given "${given} + 1")
-      if(NOT number EQUAL rooms)
-        string(APPEND failures "${file}: \"${phrase}\" says ${number} rooms; the floor has ${rooms}\n")
+      if(NOT number EQUAL count)
+        string(APPEND failures "${file}: \"${phrase}\" says ${number} ${thing}; the content has ${count}\n")
       endif()
     endforeach()
     if(given EQUAL 0)
-      string(APPEND failures "${file}: no number of rooms in words (${language})\n")
+      string(APPEND failures "${file}: no number of ${thing} in words (${language})\n")
     endif()
   endforeach()
   set(failures "${failures}" PARENT_SCOPE)
 endfunction()
 
-if(rooms LESS 1 OR rooms GREATER 20)
-  message(FATAL_ERROR "the floor has ${rooms} rooms, which this test cannot write in words")
-endif()
+foreach(thing IN LISTS things)
+  if(${thing} LESS 1 OR ${thing} GREATER 20)
+    message(FATAL_ERROR "the content has ${${thing}} ${thing}, which this test cannot write in words")
+  endif()
+endforeach()
 check(README.md en ru)
 check(doc/tyurma.6 en)
 check(doc/ru/tyurma.6 ru)
@@ -108,5 +163,5 @@ check(packaging/desktop/org.example.tyurma.metainfo.xml en ru)
 
 if(NOT failures STREQUAL "")
   message("${failures}")
-  message(FATAL_ERROR "the documents do not give the floor's ${rooms} rooms")
+  message(FATAL_ERROR "the documents do not give the content's ${rooms} rooms, ${guards} guards and ${medkits} medkits")
 endif()

@@ -5,14 +5,21 @@
 # would. Including it reads the list and sets:
 #
 #   game_cases                      the names, in the order of the list
-#   game_case_<name>_input          cases/<name>.in, as a full path
+#   game_case_<name>_input          cases/<name>.in, or the input of the
+#                                   game its input= names, as a full path
 #   game_case_<name>_expected       cases/<name>.out, as a full path
 #   game_case_<name>_args           the game's command-line arguments
 #   game_case_<name>_not_on         the places where the game is not played
+#   game_case_<name>_ends           how it must end: death, exit or input
+#   game_case_<name>_shows          the texts it must show, as paths into
+#                                   the content file (game_case_text reads one)
+#   game_case_<name>_never          the texts it must never show, likewise
+#   game_case_<name>_line           the number of its line in the list
 #   game_case_<name>_description    its one line of description
 #
 # Set game_cases_list before including it to read another list (its games
-# lie in cases/ beside it). A game's expected output must exist, unless
+# lie in cases/ beside it), and game_cases_content to name another content
+# file than content/prison.json. A game's expected output must exist, unless
 # game_cases_recording is set (the re-record script, which writes it).
 
 if(NOT DEFINED game_cases_list)
@@ -23,14 +30,18 @@ set(game_cases_dir "${game_cases_dir}/cases")
 # Where a game can be kept from running, with a tag "not-on=PLACE,...":
 # the Windows build under Wine (windows) and the browser page (web).
 set(game_case_places windows web)
-set(game_case_tags not-on args)
+set(game_case_tags ends input shows never not-on args)
+# How a game ends: the player dies, the exit word, or the input ends while
+# the game still waits for more.
+set(game_case_endings death exit input)
+include("${CMAKE_CURRENT_LIST_DIR}/content_text.cmake")
 
 function(game_cases_error number line why)
   message(FATAL_ERROR "${game_cases_list}:${number}: ${why}\n  ${line}")
 endfunction()
 
-# game_case_tag(NUMBER LINE WORD): reads one tag into not_on or args of the
-# caller.
+# game_case_tag(NUMBER LINE WORD): reads one tag into ends, input, shows,
+# never, not_on or args of the caller.
 macro(game_case_tag number line word)
   string(REGEX MATCH "^([^=]*)=(.*)$" tag_match "${word}")
   set(tag "${CMAKE_MATCH_1}")
@@ -56,6 +67,25 @@ macro(game_case_tag number line word)
       endif()
     endforeach()
     set(not_on "${values}")
+  elseif(tag STREQUAL "ends")
+    if(NOT values IN_LIST game_case_endings)
+      string(REGEX REPLACE "^ends=" "" values "${word}")
+      game_cases_error(${number} "${line}" "'${values}' is not how a game ends (death, exit or input)")
+    endif()
+    set(ends "${values}")
+  elseif(tag STREQUAL "input")
+    if(NOT values MATCHES "^[a-z0-9_]+$")
+      game_cases_error(${number} "${line}" "'${word}' names no game (input=NAME, one game listed above)")
+    endif()
+    set(input_of "${values}")
+  elseif(tag STREQUAL "shows" OR tag STREQUAL "never")
+    foreach(path IN LISTS values)
+      game_case_text("${path}" text)
+      if(text STREQUAL "")
+        game_cases_error(${number} "${line}" "${text_why}")
+      endif()
+    endforeach()
+    set(${tag} "${values}")
   else()
     set(args "${values}")
   endif()
@@ -100,6 +130,10 @@ function(read_game_cases)
     set(description "")
     set(not_on "")
     set(args "")
+    set(ends "")
+    set(input_of "")
+    set(shows "")
+    set(never "")
     set(seen_tags "")
     foreach(word IN LISTS words)
       if(word MATCHES "=")
@@ -114,16 +148,40 @@ function(read_game_cases)
       game_cases_error(${number} "${line}" "'${name}' has no description: one line after its name says what the game plays")
     endif()
     list(JOIN description " " description)
+    if(ends STREQUAL "")
+      game_cases_error(${number} "${line}" "'${name}' does not say how it ends: ends=death, ends=exit or ends=input")
+    endif()
     set(input "${game_cases_dir}/${name}.in")
     set(expected "${game_cases_dir}/${name}.out")
-    if(NOT EXISTS "${input}" OR IS_DIRECTORY "${input}")
+    if(NOT input_of STREQUAL "")
+      # One input per game: a game played on another's input has none of
+      # its own, so that the two cannot drift apart.
+      if(NOT input_of IN_LIST names)
+        game_cases_error(${number} "${line}" "'input=${input_of}' names no game listed above")
+      endif()
+      if(EXISTS "${input}")
+        game_cases_error(${number} "${line}" "'${name}' plays the input of '${input_of}' and has one of its own, ${name}.in: remove it")
+      endif()
+      set(input "${game_case_${input_of}_input}")
+    elseif(NOT EXISTS "${input}" OR IS_DIRECTORY "${input}")
       game_cases_error(${number} "${line}" "no input ${name}.in in ${game_cases_dir}")
+    else()
+      file(SHA256 "${input}" digest)
+      if(DEFINED input_digest_${digest})
+        game_cases_error(${number} "${line}" "${name}.in is the input of '${input_digest_${digest}}' again: give '${name}' the tag input=${input_digest_${digest}} and remove ${name}.in")
+      endif()
+      set(input_digest_${digest} ${name})
     endif()
     if(NOT game_cases_recording AND (NOT EXISTS "${expected}" OR IS_DIRECTORY "${expected}"))
       game_cases_error(${number} "${line}" "no expected output ${name}.out in ${game_cases_dir}: ./scripts/rerecord-cases.sh ${name} records it")
     endif()
     list(APPEND names ${name})
+    set(game_case_${name}_input "${input}")
     set(game_case_${name}_input "${input}" PARENT_SCOPE)
+    set(game_case_${name}_ends "${ends}" PARENT_SCOPE)
+    set(game_case_${name}_shows "${shows}" PARENT_SCOPE)
+    set(game_case_${name}_never "${never}" PARENT_SCOPE)
+    set(game_case_${name}_line "${number}" PARENT_SCOPE)
     set(game_case_${name}_expected "${expected}" PARENT_SCOPE)
     set(game_case_${name}_args "${args}" PARENT_SCOPE)
     set(game_case_${name}_not_on "${not_on}" PARENT_SCOPE)

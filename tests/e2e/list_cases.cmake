@@ -1,13 +1,17 @@
 # Writes the list of scripted games as cases.cmake reads it, for the
 # consumers that are not CMake (the browser tests, the re-record script),
 # as JSON: the games in the order of the list, each with its name, the file
-# names of its input and expected output (in cases/), its arguments, the
-# places where it is not played and its description.
+# names of its input (its own, or that of the game its input= names) and
+# expected output (in cases/), its arguments, the places where it is not
+# played, how it ends, the paths of the content's texts it shows and never
+# shows, and its description.
 #
-#   cmake -DOUT=games.json [-DLIST=cases.txt] [-DRECORDING=ON] -P list_cases.cmake
+#   cmake -DOUT=games.json [-DLIST=cases.txt] [-DCONTENT=prison.json] [-DRECORDING=ON]
+#         -P list_cases.cmake
 #
 # {"cases": [{"name": "opening", "input": "opening.in", "expected": "opening.out",
-#             "args": [], "notOn": [], "description": "..."}, ...]}
+#             "args": [], "notOn": [], "ends": "input", "shows": [], "never": [],
+#             "description": "..."}, ...]}
 #
 # RECORDING lets a game whose expected output is not yet recorded through.
 
@@ -17,6 +21,9 @@ if(NOT DEFINED OUT)
 endif()
 if(DEFINED LIST)
   get_filename_component(game_cases_list "${LIST}" ABSOLUTE)
+endif()
+if(DEFINED CONTENT)
+  set(game_cases_content "${CONTENT}")
 endif()
 set(game_cases_recording "${RECORDING}")
 include("${CMAKE_CURRENT_LIST_DIR}/cases.cmake")
@@ -36,7 +43,10 @@ set(games "")
 foreach(name IN LISTS game_cases)
   json_strings(args ${game_case_${name}_args})
   json_strings(not_on ${game_case_${name}_not_on})
-  list(APPEND games "  {\"name\": \"${name}\", \"input\": \"${name}.in\", \"expected\": \"${name}.out\", \"args\": ${args}, \"notOn\": ${not_on}, \"description\": \"${game_case_${name}_description}\"}")
+  json_strings(shows ${game_case_${name}_shows})
+  json_strings(never ${game_case_${name}_never})
+  get_filename_component(input "${game_case_${name}_input}" NAME)
+  list(APPEND games "  {\"name\": \"${name}\", \"input\": \"${input}\", \"expected\": \"${name}.out\", \"args\": ${args}, \"notOn\": ${not_on}, \"ends\": \"${game_case_${name}_ends}\", \"shows\": ${shows}, \"never\": ${never}, \"description\": \"${game_case_${name}_description}\"}")
 endforeach()
 list(JOIN games ",\n" games)
 file(WRITE "${OUT}" "{\"cases\": [\n${games}\n]}\n")

@@ -204,7 +204,7 @@ check_manual_numbers() {
     }
     scripted medkit
     scripted fight_eof
-    play items "$SOURCE_DIR/tests/package/all_items.in"
+    scripted all_items
 
     local heal slots first last items
     heal=$(sed -n 's/^Ты восстановил \([0-9]*\) единиц здоровья\.$/\1/p;T;q' "$work/medkit.out")
@@ -215,8 +215,8 @@ check_manual_numbers() {
     last=$((first + slots - 1))
     [ "$slots" -gt 0 ] || fail "no weapon dialogue in the fight_eof game"
     # Every item of the game taken, none dropped or used.
-    items=$(grep -c '^Ты взял предмет: ' "$work/items.out" || true)
-    ! grep -q '^Ты бросил\|^Ты восстановил' "$work/items.out" || fail "the items game dropped or used an item"
+    items=$(grep -c '^Ты взял предмет: ' "$work/all_items.out" || true)
+    ! grep -q '^Ты бросил\|^Ты восстановил' "$work/all_items.out" || fail "the items game dropped or used an item"
 
     # number WORD: a number written in words in English or in Russian.
     number() {

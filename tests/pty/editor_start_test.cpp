@@ -5,11 +5,17 @@
 
 #include <string>
 
+#include "pty_content.h"
 #include "pty_program.h"
 
 namespace {
 
 using namespace pty;
+
+// The player's first punch at the cellmate: the attack's words round the
+// content's names (pty_content.h, made from the content file).
+const std::string kFirstPunch = std::string(content::hero) + " бьёт " + std::string(content::cellmate) + "а " +
+                                std::string(content::punchesWith);
 
 // Reads the output pipe until it holds the text; false on timeout.
 bool waitForPiped(PtyProgram& game, std::string_view text)
@@ -47,7 +53,7 @@ TEST(EditorStart, NotWhenTheOutputIsNotATerminal)
     game.type("а\r");
     // The terminal echoes the line itself, and the game reads it.
     EXPECT_TRUE(game.waitForText("а\r\n", before)) << game.output();
-    EXPECT_TRUE(waitForPiped(game, "Торнвальд бьёт Зомби-сокамерника кулаком")) << game.pipeOutput();
+    EXPECT_TRUE(waitForPiped(game, kFirstPunch)) << game.pipeOutput();
 }
 
 }  // namespace

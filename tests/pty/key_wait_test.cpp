@@ -8,11 +8,16 @@
 #include <string_view>
 #include <thread>
 
+#include "pty_content.h"
 #include "pty_program.h"
 
 namespace {
 
 using namespace pty;
+
+// The fight's status line as it starts: the player's name (pty_content.h,
+// made from the content file) and his health.
+const std::string kFightStatus = std::string(content::hero) + ": 60 ЕЗ";
 
 // Starts the game and waits until it waits for a key in key-press mode.
 class KeyWaitTest : public testing::Test {
@@ -42,7 +47,7 @@ protected:
 TEST_F(KeyWaitTest, OneKeyGoesOnAndRestoresLineMode)
 {
     game.type("ж");
-    const auto status = game.waitForText("Торнвальд: 60 ЕЗ", *noticeEnd);
+    const auto status = game.waitForText(kFightStatus, *noticeEnd);
     ASSERT_TRUE(status) << "the game did not go on after the key:\n" << game.output();
     EXPECT_FALSE(isKeyMode(game.localModes())) << "key mode outlived the key";
 }
@@ -118,11 +123,11 @@ TEST(KeyWaitJob, CtrlZRestoresTheTerminalAndTheWaitGoesOnWhenContinued)
     // The screen is the game's again: cleared, the scene, the notice last.
     const auto cleared = game.waitForText("\x1b[H\x1b[2J", stoppedAt);
     ASSERT_TRUE(cleared) << game.output().substr(stoppedAt);
-    const auto scene = game.waitForText("Зомби издаёт рёв и бросается на тебя, вытянув вперёд руки.", *cleared);
+    const auto scene = game.waitForText(content::cellmateIntro, *cleared);
     ASSERT_TRUE(scene) << game.output().substr(stoppedAt);
     EXPECT_TRUE(game.waitForText(kNotice, *scene)) << game.output().substr(stoppedAt);
     game.type("ж");
-    EXPECT_TRUE(game.waitForText("Торнвальд: 60 ЕЗ", *noticeEnd)) << game.output();
+    EXPECT_TRUE(game.waitForText(kFightStatus, *noticeEnd)) << game.output();
     EXPECT_FALSE(isKeyMode(game.localModes())) << "key mode outlived the key";
 }
 

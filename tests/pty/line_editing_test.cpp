@@ -141,10 +141,11 @@ TEST_F(LineEditing, AnAnswerRecallsNothing)
 }
 
 // Where the terminal cannot be driven, its own line editing reads the line,
-// and nothing of the editor's shows.
+// and nothing of the editor's shows (a terminal that cannot clear plays
+// plain text, whose own reader plain_reader_test tries).
 TEST_F(LineEditing, NoEditorWhereTheTerminalCannotBeDriven)
 {
-    for (const char* term : {"dumb", "tyurma-no-such-terminal", static_cast<const char*>(nullptr)}) {
+    for (const char* term : {"tyurma-no-such-terminal", static_cast<const char*>(nullptr)}) {
         SCOPED_TRACE(term != nullptr ? term : "TERM unset");
         Probe probe(Start{}, term);
         ASSERT_TRUE(probe.program().started());

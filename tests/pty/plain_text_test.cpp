@@ -1,8 +1,8 @@
 // Plain text at a real terminal, asked for with --plain or given by a
 // terminal that cannot clear (TERM=dumb): the game writes no control
-// sequence at all, reads its lines through the terminal's own line input,
+// sequence at all, reads its lines with its own reader, which only echoes,
 // still takes one key press at a key wait, draws nothing again on a resize,
-// and after a stop writes a line end and the line it waits on once more.
+// and after a stop writes a line end and what it waits for once more.
 
 #include <signal.h>
 
@@ -13,13 +13,19 @@
 #include <thread>
 #include <vector>
 
+#include "pty_content.h"
 #include "pty_program.h"
 
 namespace {
 
 using namespace pty;
 
-constexpr std::string_view kPrompt = "Введи команду (help для справки)------> ";
+// The player's first punch at the cellmate: the attack's words round the
+// content's names (pty_content.h, made from the content file).
+const std::string kFirstPunch = std::string(content::hero) + " бьёт " + std::string(content::cellmate) + "а " +
+                                std::string(content::punchesWith);
+
+constexpr std::string_view kPrompt = "Введи команду (help для справки): ";
 constexpr std::string_view kMenuEnd = "в) Сменить оружие\r\n";
 
 // The two ways to plain text.
@@ -75,9 +81,8 @@ void awaitNextWait(PtyProgram& program, std::size_t from)
     }
 }
 
-// The game's output without the terminal's echo of the lines typed at
-// `echoes` (where each was typed, and what the terminal echoed), with the
-// terminal's CR LF as LF.
+// The game's output without the echo of the lines typed at `echoes` (where
+// each was typed, and what was echoed), with the terminal's CR LF as LF.
 std::string withoutEchoes(const std::string& output, const std::vector<std::pair<std::size_t, std::string>>& echoes)
 {
     std::string text;
@@ -98,13 +103,17 @@ std::string withoutEchoes(const std::string& output, const std::vector<std::pair
 }
 
 // The whole walkthrough typed as a player types it: a key at every key
-// wait, a line at every other wait. Not one escape sequence, the terminal's
-// own line input at every read, and the scripted game's plain output byte
-// for byte once the terminal's echo is taken out.
+// wait, a line at every other wait. Not one escape sequence, the game's own
+// reader at every read, and the scripted game's plain output byte for byte
+// once the echo is taken out: the echo of a command's Enter is the line end
+// the game writes after it from a file, so that no more empty lines stand
+// between a typed line and what follows than there; an answer's echo stands
+// on a line of its own.
 TEST(PlainText, TheWalkthroughAtATerminalHoldsNoEscape)
 {
-    // The scripted plain walkthrough's own files.
-    const std::vector<std::string> typed = lines(piece("walkthrough_plain.in"));
+    // The scripted plain walkthrough's files: it is typed the walkthrough's
+    // input (input=walkthrough in its line of cases.txt).
+    const std::vector<std::string> typed = lines(piece("walkthrough.in"));
     const std::string expected = piece("walkthrough_plain.out");
     ASSERT_FALSE(typed.empty());
     ASSERT_FALSE(expected.empty());
@@ -124,8 +133,9 @@ TEST(PlainText, TheWalkthroughAtATerminalHoldsNoEscape)
                 game.type("x");
                 ++keys;
             } else {
-                ASSERT_TRUE(game.waitForModes(isLineMode)) << "a line is not read by the terminal's own line input";
-                echoes.emplace_back(before, typed[next] + "\r\n");
+                ASSERT_TRUE(game.waitForEditorMode()) << "a line is not read by the game's own reader";
+                const bool command = std::string_view(game.output()).ends_with(kPrompt);
+                echoes.emplace_back(before, command ? typed[next] : typed[next] + "\r\n");
                 echoed = echoes.back().second.size();
                 game.type(typed[next] + "\r");
                 ++next;
@@ -165,14 +175,47 @@ TEST(PlainText, AKeyWaitTakesOneKeyPress)
         ASSERT_TRUE(game.waitForText(kNotice)) << game.output();
         ASSERT_TRUE(game.waitForKeyMode());
         game.type("xа\r");
-        EXPECT_TRUE(game.waitForText("Торнвальд бьёт Зомби-сокамерника кулаком")) << game.output();
+        EXPECT_TRUE(game.waitForText(kFirstPunch)) << game.output();
         EXPECT_EQ(game.output().find('\x1b'), std::string::npos) << game.output();
     }
 }
 
-enum class Point { keyWait, menuLetter, prompt };
+enum class Point { keyWait, menuLetter, weaponNumber, prompt };
 
-// Brings the plain game to the point; returns the line it waits on.
+const char* name(Point point)
+{
+    switch (point) {
+    case Point::keyWait:
+        return "key wait";
+    case Point::menuLetter:
+        return "menu letter";
+    case Point::weaponNumber:
+        return "weapon number";
+    case Point::prompt:
+        break;
+    }
+    return "prompt";
+}
+
+const std::string kFirstMenu = "Торнвальд: 60 ЕЗ\t\tЗомби-сокамерник: 10 ЕЗ\r\n"
+                               "а) ударить кулаком\r\n"
+                               "б) Ударить ногой\r\n"
+                               "в) Сменить оружие\r\n";
+const std::string kWeaponList = "Чем хочешь вооружиться?\r\n"
+                                "0) кулаки\r\n"
+                                "1) пусто\r\n"
+                                "2) пусто\r\n"
+                                "3) пусто\r\n"
+                                "4) пусто\r\n"
+                                "5) пусто\r\n";
+// Typed at the prompt before the stop, and after it.
+const std::string kTypedBefore = "иди на";
+const std::string kTypedAfter = " юг";
+
+// Brings the plain game to the point; returns what it waits for, as it
+// writes it once more after a stop: the notice, the fight's status line
+// and menu, the weapon list and its question, the prompt with what was
+// typed after it.
 std::string reach(PtyProgram& game, Point point)
 {
     EXPECT_TRUE(game.waitForText(kNotice)) << game.output();
@@ -184,14 +227,21 @@ std::string reach(PtyProgram& game, Point point)
     game.type("x");
     EXPECT_TRUE(game.waitForText(kMenuEnd)) << game.output();
     if (point == Point::menuLetter) {
-        EXPECT_TRUE(game.waitForModes(isLineMode));
-        return "";
+        EXPECT_TRUE(game.waitForEditorMode());
+        return kFirstMenu;
+    }
+    if (point == Point::weaponNumber) {
+        EXPECT_TRUE(game.waitForEditorMode());
+        game.type("в\r");
+        EXPECT_TRUE(game.waitForText("5) пусто\r\n")) << game.output();
+        EXPECT_TRUE(game.waitForEditorMode());
+        return kWeaponList;
     }
     // The opening fight, won as scripted, up to the prompt.
     for (const std::string& answer : lines(piece("opening.in"))) {
         const std::size_t from = game.output().size();
         game.type(answer + "\r");
-        // Past the terminal's echo of the answer.
+        // Past the echo of the answer.
         awaitNextWait(game, from + answer.size() + 2);
         while (std::string_view(game.output()).ends_with(kNotice)) {
             EXPECT_TRUE(game.waitForKeyMode());
@@ -201,20 +251,21 @@ std::string reach(PtyProgram& game, Point point)
         }
     }
     EXPECT_TRUE(std::string_view(game.output()).ends_with(kPrompt)) << game.output();
-    return std::string(kPrompt);
+    EXPECT_TRUE(game.waitForEditorMode());
+    game.type(kTypedBefore);
+    EXPECT_TRUE(game.waitForText(kTypedBefore)) << game.output();
+    return std::string(kPrompt) + kTypedBefore;
 }
 
-// Ctrl-Z, then fg: a line end and the line the game waits on, nothing
-// else; and the game reads on as before. Also when the shell continues it
-// in the background first and hands it the terminal without a signal.
-TEST(PlainText, GoingOnAfterAStopWritesALineEndAndTheCurrentLine)
+// Ctrl-Z, then fg: a line end and what the game waits for, nothing else;
+// and the game reads on as before. Also when the shell continues it in the
+// background first and hands it the terminal without a signal.
+TEST(PlainText, GoingOnAfterAStopWritesALineEndAndWhatTheGameWaitsFor)
 {
     for (const Way& way : kWays) {
-        for (const Point point : {Point::keyWait, Point::menuLetter, Point::prompt}) {
+        for (const Point point : {Point::keyWait, Point::menuLetter, Point::weaponNumber, Point::prompt}) {
             for (const bool viaBackground : {false, true}) {
-                SCOPED_TRACE(std::string(way.name) + (point == Point::keyWait      ? ", key wait"
-                                                      : point == Point::menuLetter ? ", menu letter"
-                                                                                   : ", prompt") +
+                SCOPED_TRACE(std::string(way.name) + ", " + name(point) +
                              (viaBackground ? ", bg then fg without a signal" : ", fg"));
                 PtyProgram game(TYURMA_GAME_BINARY, plainStart(way, true));
                 ASSERT_TRUE(game.started());
@@ -230,7 +281,7 @@ TEST(PlainText, GoingOnAfterAStopWritesALineEndAndTheCurrentLine)
                     EXPECT_EQ(game.output().substr(stoppedAt), "") << "the game wrote in the background";
                 }
                 game.foreground(!viaBackground);
-                ASSERT_TRUE(point == Point::keyWait ? game.waitForKeyMode() : game.waitForModes(isLineMode));
+                ASSERT_TRUE(point == Point::keyWait ? game.waitForKeyMode() : game.waitForEditorMode());
                 const std::string again = "\r\n" + current;
                 game.waitForText(again, stoppedAt);
                 game.readFor(300ms);
@@ -242,9 +293,12 @@ TEST(PlainText, GoingOnAfterAStopWritesALineEndAndTheCurrentLine)
                     EXPECT_TRUE(game.waitForText(kMenuEnd, resumedAt)) << game.output().substr(resumedAt);
                 } else if (point == Point::menuLetter) {
                     game.type("а\r");
-                    EXPECT_TRUE(game.waitForText("Торнвальд бьёт Зомби-сокамерника кулаком", resumedAt)) << game.output().substr(resumedAt);
+                    EXPECT_TRUE(game.waitForText(kFirstPunch, resumedAt)) << game.output().substr(resumedAt);
+                } else if (point == Point::weaponNumber) {
+                    game.type("0\r");
+                    EXPECT_TRUE(game.waitForText("Теперь ты вооружён: " + std::string(content::fists) + ". Нажми Enter.", resumedAt)) << game.output().substr(resumedAt);
                 } else {
-                    game.type("иди на юг\r");
+                    game.type(kTypedAfter + "\r");
                     EXPECT_TRUE(game.waitForText("Дальше некуда идти.", resumedAt)) << game.output().substr(resumedAt);
                 }
                 EXPECT_EQ(game.output().find('\x1b'), std::string::npos) << game.output();
@@ -253,8 +307,7 @@ TEST(PlainText, GoingOnAfterAStopWritesALineEndAndTheCurrentLine)
     }
 }
 
-// Ctrl-L and a new window size draw nothing: what the terminal shows is
-// only its own echo of the key.
+// Ctrl-L and a new window size draw nothing.
 TEST(PlainText, CtrlLAndAResizeWriteNothing)
 {
     for (const Way& way : kWays) {
@@ -267,12 +320,10 @@ TEST(PlainText, CtrlLAndAResizeWriteNothing)
         game.resize(30, 100);
         game.readFor(300ms);
         EXPECT_EQ(game.output().substr(from), "") << "a resize wrote something";
-        // The terminal echoes the control character itself, as ^L where it
-        // shows control characters so.
+        // The reader drops the control character: no echo of it either.
         game.type("\x0c");
         game.readFor(300ms);
-        const std::string afterCtrlL = game.output().substr(from);
-        EXPECT_TRUE(afterCtrlL == "" || afterCtrlL == "^L") << afterCtrlL;
+        EXPECT_EQ(game.output().substr(from), "") << "Ctrl-L wrote something";
         from = game.output().size();
         game.type("\x15" "иди на юг\r");
         EXPECT_TRUE(game.waitForText("Дальше некуда идти.", from)) << game.output().substr(from);

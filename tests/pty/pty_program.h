@@ -84,6 +84,9 @@ struct Start {
     // The program's arguments after its name, null-terminated; none when
     // null.
     const char* const* arguments = nullptr;
+    // The terminal does not echo what is typed, as an editor's shell
+    // buffer sets it, which shows its own copy.
+    bool echoOff = false;
     // TERM in its environment: left as it is, set to a value, or taken out.
     enum class Term { inherited, set, unset } termIs = Term::inherited;
     std::string term;
@@ -131,6 +134,12 @@ public:
         slave_ = open(slaveName.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
         if (slave_ < 0 || tcgetattr(slave_, &fresh_) != 0) {
             return;
+        }
+        if (start.echoOff) {
+            fresh_.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+            if (tcsetattr(slave_, TCSANOW, &fresh_) != 0) {
+                return;
+            }
         }
         int pipeEnds[2] = {-1, -1};
         if (start.outputToPipe && pipe(pipeEnds) != 0) {

@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "probe.h"
+#include "pty_content.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ using namespace pty;
 constexpr std::string_view kEnter = "\x1b[?1049h";
 constexpr std::string_view kLeave = "\x1b[?1049l";
 constexpr std::string_view kScrollback = "\x1b[3J";
-constexpr std::string_view kFirstScene = "Зомби издаёт рёв и бросается на тебя, вытянув вперёд руки.";
+constexpr std::string_view kFirstScene = content::cellmateIntro;
 
 // Every way out leaves the alternate screen, then writes the last screen
 // on the shell's: here Ctrl-C and a hangup at the first key wait.

@@ -15,12 +15,21 @@
 #   tmux_after_failure   exit: a failed check ends the script (the default);
 #                        return: it counts in tmux_failures and returns 1, so
 #                        that the scenario can stop and the next one run
-# and may define fail_details, whose output follows the screen in a failure.
+#   tmux_game_waits      patterns (grep -E) of the last line the screen shows
+#                        while the game waits for the player: the prompt, the
+#                        key wait's notice, the fight's menu; see wait_for_text
+#   tmux_settle          seconds the screen must stand still at such a wait
+#                        before wait_for_text takes it for one (3)
+# and may define fail_details, whose output follows the screen in a failure,
+# and for wait_for_text tmux_unread (prints how many typed bytes the game
+# has not read yet) and tmux_game_over (succeeds once the game has ended).
 
 tmux_patience=30
 tmux_poll_interval=0.05
 tmux_after_failure=exit
 tmux_capture=()
+tmux_game_waits=()
+tmux_settle=3
 tmux_failures=0
 tmux_socket=""
 # The pane's session; each server has one.
@@ -145,4 +154,51 @@ poll() {
     local what=$1
     shift
     wait_until "${options[@]}" "$@" || fail "$what"
+}
+
+# The last line of the screen that is not empty.
+last_shown_line() {
+    local all
+    all=$(screen | sed '/^$/d')
+    tail -n 1 <<<"$all"
+}
+
+# wait_for_text TEXT [WHAT]: waits until the screen shows TEXT, and fails
+# (with WHAT, or "no 'TEXT' on the screen") as soon as it cannot come: when
+# the screen has stood still for tmux_settle seconds and the game has ended
+# (tmux_game_over), or stands at one of the game's waits (tmux_game_waits)
+# with all that was typed read, so that the game waits for something else. Either failure
+# names what the screen shows; only a game that neither waits nor ends
+# waits out the patience.
+wait_for_text() {
+    local text=$1 what=${2:-"no '$1' on the screen"}
+    local deadline=$((SECONDS + tmux_patience)) shown previous="" still_since=$SECONDS last pattern
+    while :; do
+        shown=$(screen) || shown=""
+        if grep -qF -- "$text" <<<"$shown"; then
+            return 0
+        fi
+        if [ "$shown" != "$previous" ]; then
+            previous=$shown
+            still_since=$SECONDS
+        elif [ $((SECONDS - still_since)) -gt "$tmux_settle" ]; then
+            last=$(sed '/^$/d' <<<"$shown" | tail -n 1)
+            if declare -F tmux_game_over >/dev/null && tmux_game_over; then
+                fail "$what: the game has ended, at: $last"
+                return 1
+            fi
+            for pattern in "${tmux_game_waits[@]}"; do
+                if grep -qE -- "$pattern" <<<"$last" &&
+                    { ! declare -F tmux_unread >/dev/null || [ "$(tmux_unread)" = 0 ]; }; then
+                    fail "$what: the game waits for something else, at: $last"
+                    return 1
+                fi
+            done
+        fi
+        if [ "$SECONDS" -ge "$deadline" ] || ! tm has-session -t "$tmux_target" 2>/dev/null; then
+            fail "$what (the game neither waits nor ends)"
+            return 1
+        fi
+        sleep "$tmux_poll_interval"
+    done
 }

@@ -11,7 +11,34 @@ game=$(realpath "$1")
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 
 . "$(dirname "${BASH_SOURCE[0]}")/../support/tmux.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/../support/content.sh"
 tmux_patience=${TERMINAL_PATIENCE:-30}   # seconds for any one thing to show
+# Where the game waits for the player, by the last line of its screen: the
+# prompt, the key wait's notice, the fight's menu (its last item, or the
+# answer to a wrong letter) and the weapon dialogue's last slot. A wait for
+# a text fails as soon as the game stands still at one of them without it.
+# The content's texts the scenarios wait for, as the game has them now
+# (tests/support/content.sh); the messages around them are the rules'.
+start_room=$(content_text player.room)
+hero=$(content_text player.name)
+hero_intro=$(content_text player.introText)
+cell=$(content_text "rooms.$start_room.name")
+cell_description=$(content_text "rooms.$start_room.description")
+cell_marker=$(content_text "rooms.$start_room.marker.text" | sed 's/^ *//; s/ *$//')
+cellmate=$(content_text cast.zombieCellmate.name)
+cellmate_intro=$(content_text cast.zombieCellmate.introText)
+cellmate_weapon=$(content_text cast.zombieCellmate.weapon)
+spoils=$(content_text "weapons.$cellmate_weapon.name")
+cellmate_strikes_with=$(content_text "weapons.$cellmate_weapon.instrumental")
+punches_with=$(content_text weapons.fists.instrumental)
+punch_label=$(content_text weapons.fists.actionLabel)
+guard=$(content_text cast.patrolGuard.name)
+guard_intro=$(content_line cast.patrolGuard.introText 1)
+key_word=$(content_text items.key.keyword)
+top_wall=$(plan_piece 1)
+lower_wall=$(plan_piece 8)
+tmux_game_waits=('^Введи команду \(help для справки\)------>' 'Нажми любую клавишу, чтобы продолжить\.\.\.$'
+    '^[вг]\) ' 'Нажми Enter\.$' '^5\) ')
 # A failed scenario stops; the next one still runs.
 tmux_after_failure=return
 # Lines the pane wrapped are read back whole.
@@ -52,7 +79,10 @@ pending_input() {
              ioctl($t, 0x541B, $n) or die "$!"; print unpack("i", $n), "\n";' "$pane_tty"
 }
 
-wait_text() { poll "no '$1' on the screen" on_screen "$1"; }
+wait_text() { wait_for_text "$1"; }
+tmux_unread() { pending_input; }
+# The game is over: the shell that started it reads its next command.
+tmux_game_over() { shell_has_no_live_child && shell_prompt_shown; }
 # The game shows `text` and waits for a key with the terminal in key mode.
 wait_key() {
     wait_text "$1" && wait_text "Нажми любую клавишу, чтобы продолжить..." &&
@@ -179,8 +209,8 @@ up_recalls() {
 # narrower while the game is stopped, so that only the shell is told: the
 # line, wrapped after "осмотрик", must still be taken back whole.
 stop_at_prompt() {
-    type_text "осмотри ключ"
-    wait_text "------> осмотри ключ" || return 1
+    type_text "осмотри $key_word"
+    wait_text "------> осмотри $key_word" || return 1
     press Left Left Left Left BSpace
     press C-z
     game_stopped || return 1
@@ -192,7 +222,7 @@ stop_at_prompt() {
     type_text "fg"
     press Enter
     poll "no line read after fg" reads_line || return 1
-    screen_is_back "Здесь ты гнил последние три недели." "------> осмотриключ" || return 1
+    screen_is_back "$cell_description" "------> осмотри$key_word" || return 1
     press End BSpace BSpace BSpace BSpace BSpace BSpace BSpace BSpace BSpace BSpace BSpace
     poll "the line was not taken back" not_on_screen "------> осмотри" || return 1
     tm resize-window -t "$tmux_target" -x 132
@@ -205,9 +235,9 @@ redraw_keeps_the_screen() {
     # The prompt and the line take two rows, the cursor at the end of the
     # line on the second, then after Home on the first.
     local words="осмотри" i
-    for i in 1 2 3 4 5 6 7 8 9; do words="$words ключ$i"; done
+    for i in 1 2 3 4 5 6 7 8 9; do words="$words $key_word$i"; done
     type_text "$words"
-    wait_text "ключ9" || return 1
+    wait_text "${key_word}9" || return 1
     sleep 0.3
     local before
     before=$(screen)
@@ -219,7 +249,7 @@ redraw_keeps_the_screen() {
     sleep 0.3
     poll "Ctrl-L after Home did not draw the screen the player saw" screen_is "$before" || return 1
     press End C-u
-    poll "the line was not taken back" not_on_screen "ключ9" || return 1
+    poll "the line was not taken back" not_on_screen "${key_word}9" || return 1
     tm resize-window -t "$tmux_target" -x 132 -y 50
 }
 
@@ -235,13 +265,13 @@ expect_exit_status() {
 # `keys` names what to press at each of the seven waits.
 first_fight() {
     local keys=("$@")
-    wait_key "Здесь ты гнил последние три недели." || return 1
+    wait_key "$cell_description" || return 1
     press "${keys[0]}"
     local turn
     for turn in 1 2 3; do
         at_menu "в) Сменить оружие" || return 1
         choose а
-        wait_key "Зомби-сокамерник пытается ударить Торнвальда заточкой" || return 1
+        wait_key "$cellmate пытается ударить ${hero}а $cellmate_strikes_with" || return 1
         press "${keys[$turn]}"
     done
     at_menu "в) Сменить оружие" || return 1
@@ -250,7 +280,7 @@ first_fight() {
     press "${keys[4]}"
     wait_key "Ты выиграл бой." || return 1
     press "${keys[5]}"
-    wait_key "Ты забрал с тела Зомби-сокамерника: заточка" || return 1
+    wait_key "Ты забрал с тела ${cellmate}а: $spoils" || return 1
     press "${keys[6]}"
     wait_text "Введи команду (help для справки)------>"
 }
@@ -263,22 +293,22 @@ bash_scenario() {
     start_game
 
     # The first scene, Cyrillic and the map, then the opening's key wait.
-    wait_key "Зомби издаёт рёв и бросается на тебя, вытянув вперёд руки." || return 1
+    wait_key "$cellmate_intro" || return 1
     local line
-    for line in "Камера." "Здесь ты гнил последние три недели." "Текущее здоровье: 60" \
-        "|        |ТЫ ЗДЕСЬ|        |" "+------------__-------  ---+---  ---+" \
-        "Торнвальд готовится к бою."; do
+    for line in "$cell" "$cell_description" "Текущее здоровье: 60" \
+        "$cell_marker" "$lower_wall" \
+        "$hero_intro"; do
         on_screen "$line" || fail "the first scene lacks '$line'" || return 1
     done
 
     # A Cyrillic letter is one key: the menu that follows gets nothing of it.
     type_text "ж"
-    at_menu "Торнвальд: 60 ЕЗ" || return 1
+    at_menu "$hero: 60 ЕЗ" || return 1
     choose а
-    wait_key "Торнвальд бьёт Зомби-сокамерника кулаком и наносит ему 3 единиц урона." || return 1
+    wait_key "$hero бьёт ${cellmate}а $punches_with и наносит ему 3 единиц урона." || return 1
     # An arrow key is one key: its sequence does not reach the menu either.
     press Up
-    at_menu "Зомби-сокамерник: 7 ЕЗ" || return 1
+    at_menu "$cellmate: 7 ЕЗ" || return 1
     not_on_screen "Такой команды нет." || fail "a rest of the key reached the menu" || return 1
 
     # Typed ahead at the menu: а Enter а Enter. The menu reads the first
@@ -286,23 +316,23 @@ bash_scenario() {
     # next menu gets the line end that was left and answers it.
     press а Enter а Enter
     wait_key "Такой команды нет. Нажми Enter." || return 1
-    on_screen "Зомби-сокамерник: 5 ЕЗ" || fail "the typed-ahead а was not the wait's key" || return 1
+    on_screen "$cellmate: 5 ЕЗ" || fail "the typed-ahead а was not the wait's key" || return 1
     [ "$(pending_input)" = 0 ] || fail "input is left after the typed-ahead keys" || return 1
     press x
     poll "no line read after the wait" reads_line || return 1
     press Enter  # the turn's end takes one more line
     poll "the turn did not end" not_on_screen "Такой команды нет." || return 1
-    at_menu "Зомби-сокамерник: 5 ЕЗ" || return 1
+    at_menu "$cellmate: 5 ЕЗ" || return 1
     choose а
     wait_key "наносит ему 2 единиц урона." || return 1
     press Right
-    at_menu "Зомби-сокамерник: 3 ЕЗ" || return 1
+    at_menu "$cellmate: 3 ЕЗ" || return 1
     choose а
     wait_key "наносит ему 3 единиц урона." || return 1
     type_text "ё"
     wait_key "Ты выиграл бой." || return 1
     press F5
-    wait_key "Ты забрал с тела Зомби-сокамерника: заточка" || return 1
+    wait_key "Ты забрал с тела ${cellmate}а: $spoils" || return 1
     type_text "щ"
     wait_text "Введи команду (help для справки)------>" || return 1
     poll "no line read at the prompt" reads_line || return 1
@@ -318,7 +348,7 @@ bash_scenario() {
 
     # Ctrl-Z at a key wait: the shell gets a terminal that echoes; after fg
     # one key goes on.
-    wait_key "Тебя замечает обходящий коридор охранник." || return 1
+    wait_key "$guard_intro" || return 1
     press C-z
     game_stopped || return 1
     type_text 'echo "marker-$((6 * 7))"'
@@ -329,16 +359,16 @@ bash_scenario() {
     type_text "fg"
     press Enter
     poll "no key mode after fg" key_mode || return 1
-    screen_is_back "Тебя замечает обходящий коридор охранник." "Нажми любую клавишу, чтобы продолжить..." ||
+    screen_is_back "$guard_intro" "Нажми любую клавишу, чтобы продолжить..." ||
         return 1
     type_text "ж"
-    at_menu "Охранник: 15 ЕЗ" || return 1
+    at_menu "$guard: 15 ЕЗ" || return 1
 
     # Ctrl-Z, bg, fg at a key wait: bash's fg of a job that already runs
     # sends it no signal, and still the game takes its key mode again and
     # draws its screen; a key that waited for Enter would not reach the menu.
     choose б
-    wait_key "Торнвальд бьёт Охранника ногой" || return 1
+    wait_key "$hero бьёт ${guard}а ногой" || return 1
     press C-z
     poll "Ctrl-Z did not leave the game's screen" alternate_screen_is 0 || return 1
     game_stopped || return 1
@@ -348,13 +378,13 @@ bash_scenario() {
     type_text "fg"
     press Enter
     poll "the game's screen is not back after bg and fg" alternate_screen_is 1 || return 1
-    wait_key "Торнвальд бьёт Охранника ногой" || return 1
+    wait_key "$hero бьёт ${guard}а ногой" || return 1
     type_text "ж"
     at_menu "в) Сменить оружие" || return 1
 
     # Ctrl-C at a key wait ends the game, echo and line mode back.
     choose б
-    wait_key "Торнвальд бьёт Охранника ногой" || return 1
+    wait_key "$hero бьёт ${guard}а ногой" || return 1
     press C-c
     poll "the shell's prompt did not come back" shell_prompt_shown || return 1
     stty_in_pane_shows_line_mode || return 1
@@ -366,7 +396,7 @@ bash_scenario() {
 dash_scenario() {
     start_shell dash env PS1='$ ' ENV= dash -i
     start_game
-    wait_key "Здесь ты гнил последние три недели." || return 1
+    wait_key "$cell_description" || return 1
     press C-z
     game_stopped || return 1
     poll "the stopped game left the terminal without echo" line_mode || return 1
@@ -377,7 +407,7 @@ dash_scenario() {
     type_text "fg"
     press Enter
     poll "no key mode after fg" key_mode || return 1
-    screen_is_back "Здесь ты гнил последние три недели." "Нажми любую клавишу, чтобы продолжить..." || return 1
+    screen_is_back "$cell_description" "Нажми любую клавишу, чтобы продолжить..." || return 1
     # The wait after fg still takes one key (the first of first_fight's).
     first_fight Down ф Left ы PageDown Home ъ || return 1
     poll "no line read at the prompt" reads_line || return 1
@@ -399,7 +429,7 @@ dash_scenario() {
     type_text "clear"
     press Enter
     start_game
-    wait_key "Здесь ты гнил последние три недели." || return 1
+    wait_key "$cell_description" || return 1
     press C-c
     poll "Ctrl-C left the terminal without echo" line_mode || return 1
     stty_in_pane_shows_line_mode || return 1
@@ -416,9 +446,9 @@ fight_scenario() {
     poll "no line read at the prompt" reads_line || return 1
     type_text "иди на север"
     press Enter
-    wait_key "Тебя замечает обходящий коридор охранник." || return 1
+    wait_key "$guard_intro" || return 1
     press x
-    at_menu "Охранник: 15 ЕЗ" || return 1
+    at_menu "$guard: 15 ЕЗ" || return 1
     # Up at the letter recalls nothing: Enter hands over an empty line.
     press Up
     sleep 0.3
@@ -428,7 +458,7 @@ fight_scenario() {
     press x
     poll "no line read after the wait" reads_line || return 1
     press Enter
-    at_menu "Охранник: 15 ЕЗ" || return 1
+    at_menu "$guard: 15 ЕЗ" || return 1
     # The weapon number: Ctrl-Z, bg, fg.
     choose в
     wait_text "Чем хочешь вооружиться?" || return 1
@@ -450,7 +480,7 @@ fight_scenario() {
     press Enter
     wait_text "Такого вооружения у тебя нет." || return 1
     press Enter
-    at_menu "Охранник: 15 ЕЗ" || return 1
+    at_menu "$guard: 15 ЕЗ" || return 1
     # The game stopped at the letter, killed.
     press C-z
     game_stopped || return 1
@@ -479,7 +509,7 @@ shell_screen_scenario() {
     history=$(pane_info '#{history_size}')
     [ "$history" -gt 100 ] || fail "seq left only $history lines of history" || return 1
     start_game
-    wait_key "Здесь ты гнил последние три недели." || return 1
+    wait_key "$cell_description" || return 1
     press x
     at_menu "в) Сменить оружие" || return 1
     press C-d
@@ -502,12 +532,12 @@ shell_screen_scenario() {
 
     type_text "clear; TERM=tyurma-unknown ./$(basename "$game")"
     press Enter
-    wait_key "Здесь ты гнил последние три недели." || return 1
+    wait_key "$cell_description" || return 1
     press x
     poll "no line mode at the letter" line_mode || return 1
     not_on_screen "terminal type" || fail "the line editor spoke" || return 1
     choose а
-    wait_key "Торнвальд бьёт Зомби-сокамерника кулаком" || return 1
+    wait_key "$hero бьёт ${cellmate}а $punches_with" || return 1
     press C-c
     poll "the shell's prompt did not come back" shell_prompt_shown || return 1
 
@@ -515,7 +545,7 @@ shell_screen_scenario() {
     type_text "clear"
     press Enter
     start_game
-    wait_key "Здесь ты гнил последние три недели." || return 1
+    wait_key "$cell_description" || return 1
     press C-z
     game_stopped || return 1
     type_text "kill %1"
@@ -536,21 +566,21 @@ shell_screen_scenario() {
 resize_scenario() {
     start_shell resize env PS1='$ ' bash --norc --noprofile -i
     start_game
-    wait_key "Здесь ты гнил последние три недели." || return 1
+    wait_key "$cell_description" || return 1
     tm resize-window -t "$tmux_target" -x 60 -y 10
     poll "the small window does not end with the notice" last_line_is "Нажми любую клавишу, чтобы продолжить..." ||
         return 1
     local line
-    for line in "Камера." "Здесь ты гнил последние три недели." "Торнвальд готовится к бою."; do
+    for line in "$cell" "$cell_description" "$hero_intro"; do
         on_screen "$line" || fail "the small window lacks '$line'" || return 1
     done
     # The plan's top wall is the scene's first line.
-    not_on_screen "+-------------------------------------------+" ||
+    not_on_screen "$top_wall" ||
         fail "more was drawn than fits the small window" || return 1
     tm resize-window -t "$tmux_target" -x 132 -y 50
-    poll "the scene is not back whole in the large window" on_screen "+-------------------------------------------+" ||
+    poll "the scene is not back whole in the large window" on_screen "$top_wall" ||
         return 1
-    on_screen "|        |ТЫ ЗДЕСЬ|        |" || fail "the large window lacks the marker's row" || return 1
+    on_screen "$cell_marker" || fail "the large window lacks the marker's row" || return 1
     last_line_is "Нажми любую клавишу, чтобы продолжить..." || fail "the large window does not end with the notice" ||
         return 1
     press x
@@ -566,14 +596,14 @@ window_command_scenario() {
     scenario=window-command
     start_pane "${TMPDIR:-/tmp}/tyurma-terminal-$$-window-command.tmux" 132 50 env TERM=xterm "$game"
     pane_tty=$(pane_info '#{pane_tty}')
-    wait_key "Здесь ты гнил последние три недели." || return 1
+    wait_key "$cell_description" || return 1
     press C-z
     sleep 0.5
     # The game is the pane's own process: its state tells that it did not stop.
     ! is_stopped "$(pane_info '#{pane_pid}')" || fail "Ctrl-Z stopped the game with no shell to go back to" || return 1
     alternate_screen_is 1 || fail "Ctrl-Z left the game's screen with no shell to go back to" || return 1
     key_mode || fail "Ctrl-Z took the key mode with no shell to go back to" || return 1
-    on_screen "Торнвальд готовится к бою." || fail "the scene is gone after Ctrl-Z" || return 1
+    on_screen "$hero_intro" || fail "the scene is gone after Ctrl-Z" || return 1
     press x
     at_menu "в) Сменить оружие" || return 1
     echo "ok [window-command]: Ctrl-Z with no shell to go back to leaves the game playing"
@@ -626,25 +656,37 @@ log_has_no_escape() {
     fi
 }
 cursor_line() { local y; y=$(pane_info '#{cursor_y}'); screen | sed -n "$((y + 1))p"; }
+cursor_is() { [ "$(cursor_line)" = "$1" ]; }
 # The screen, and where its cursor is.
 snapshot() { screen; pane_info '#{cursor_x},#{cursor_y}'; }
 # The game waits: the screen has stood still for a moment, and the terminal
-# takes single keys (a key wait) or lines.
+# takes single keys, for a key wait or the game's reader.
 plain_still=""
 plain_waits() {
     local now
     now=$(snapshot)
-    if [ "$now" = "$plain_still" ] && { key_mode || line_mode; }; then
+    if [ "$now" = "$plain_still" ] && { key_mode || editor_mode; }; then
         return 0
     fi
     plain_still=$now
     return 1
 }
-# The whole walkthrough, as a player types it: one key at every key wait,
-# the next line of the script at every other wait.
+# The input file of a scripted game, as the one reader of the list gives it
+# (tests/e2e/list_cases.cmake: a game may be typed another's input).
+game_input() {
+    local games
+    games=$(mktemp)
+    cmake -DOUT="$games" -P "$cases/../list_cases.cmake" >/dev/null &&
+        sed -n "s/.*\"name\": \"$1\", \"input\": \"\([^\"]*\)\".*/\1/p" "$games"
+    rm -f "$games"
+}
+# The whole scripted plain walkthrough, as a player types it: one key at
+# every key wait, the next line of its input at every other wait.
 play_plain_walkthrough() {
-    local lines=() index=0 before
-    mapfile -t lines < <(cat "$cases/opening.in" "$cases/patrol.in" "$cases/walkthrough.in")
+    local lines=() index=0 before input
+    input=$(game_input walkthrough_plain)
+    [ -n "$input" ] || { fail "no scripted game walkthrough_plain in tests/e2e/cases.txt" || return 1; }
+    mapfile -t lines <"$cases/$input"
     while [ "$index" -lt "${#lines[@]}" ]; do
         plain_still=""
         poll -i 0.15 "the game does not wait" plain_waits || return 1
@@ -653,7 +695,7 @@ play_plain_walkthrough() {
             poll "no key mode at a key wait" key_mode || return 1
             press x
         else
-            line_mode || fail "a line is not read by the terminal's own line input" || return 1
+            editor_mode || fail "a line is not read by the game's own reader" || return 1
             type_line "${lines[$index]}"
             index=$((index + 1))
         fi
@@ -664,9 +706,21 @@ differs_from() { [ "$(snapshot)" != "$1" ]; }
 
 # dash (which writes no escape sequence of its own) with --plain, and with
 # TERM=dumb: the whole walkthrough, no escape byte in the pane, no map, the
-# ways out named with the lock before the key and without it after.
+# ways out named with the lock before the key and without it after, and
+# after a typed command no more than one empty line (the echo of Enter is
+# the command's line end).
 plain_walkthrough_scenario() {
     local way name
+    # The ways out of the corridor in front of the locked cell, as the
+    # scripted plain walkthrough shows them under its description before
+    # the key and after it, and the room it ends in.
+    local door_description locked_ways open_ways exit_room
+    door_description=$(content_text rooms.lowerCorridor2.description)
+    locked_ways=$(grep -A 1 -xF -- "$door_description" "$cases/walkthrough_plain.out" | sed -n 2p)
+    open_ways=$(grep -A 1 -xF -- "$door_description" "$cases/walkthrough_plain.out" | tail -n 1)
+    exit_room=$(content_text rooms.exitRoom.name)
+    [ -n "$locked_ways" ] && [ "$locked_ways" != "$open_ways" ] ||
+        { fail "the scripted plain walkthrough does not pass the locked door before and after the key" || return 1; }
     for way in "./$(basename "$game") --plain" "TERM=dumb ./$(basename "$game")"; do
         name=option
         [[ $way == TERM=* ]] && name=dumb
@@ -677,21 +731,25 @@ plain_walkthrough_scenario() {
         expect_exit_status 0 || return 1
         log_has_no_escape || return 1
         grep -q 'ТЫ ЗДЕСЬ' "$pane_log" && { fail "the map was drawn in plain text ($way)" || return 1; }
-        grep -q '^Выходы: юг (дверь заперта), восток, запад\.' "$pane_log" ||
-            { fail "no ways out with the locked door ($way)" || return 1; }
-        grep -q '^Выходы: юг, восток, запад\.' "$pane_log" || { fail "no ways out ($way)" || return 1; }
-        grep -q '^Выход в другой корпус\.' "$pane_log" ||
-            { fail "the walkthrough did not reach the exit room ($way)" || return 1; }
+        grep -qF -- "$locked_ways" "$pane_log" ||
+            { fail "no ways out with the locked door ($way): '$locked_ways'" || return 1; }
+        grep -qF -- "$open_ways" "$pane_log" || { fail "no ways out with the door open ($way): '$open_ways'" || return 1; }
+        perl -0777 -ne 'exit(/справки\): [^\r\n]+\r\n\r\n\r\n/ ? 1 : 0)' "$pane_log" ||
+            { fail "two empty lines after a typed command ($way)" || return 1; }
+        grep -qxF -- "$exit_room" <(tr -d '\r' <"$pane_log") ||
+            { fail "the walkthrough did not reach the exit room ($way): '$exit_room'" || return 1; }
         rm -f "$pane_log"
     done
     echo "ok [plain-walkthrough]: --plain and TERM=dumb, the whole walkthrough without an escape byte"
 }
 
 # What Ctrl-Z and fg leave in plain text, at SHELL (bash or dash): the
-# shell's lines, then an empty line and the line the game waits on, once;
-# nothing of the game drawn again.
-plain_stop_is_one_line() {
-    local waiting=$1 shell=$2 lines_before
+# shell's lines, then an empty line and WAITING, what the game waits for
+# (the prompt, the notice, or at the fight letter the status line and the
+# menu, its runs of blanks as one), the cursor on its last line or, after a
+# menu, below it; nothing of the game drawn again.
+plain_stop_shows() {
+    local waiting=$1 shell=$2 lines_before y from shown
     lines_before=$(screen | grep -c 'Текущее здоровье')
     press C-z
     wait_text "Stopped" || return 1
@@ -702,11 +760,11 @@ plain_stop_is_one_line() {
     type_line "fg"
     wait_text "./$(basename "$game") --plain" || return 1
     sleep 0.5
-    [ "$(cursor_line)" = "$waiting" ] || fail "after fg the cursor is not on '$waiting'" || return 1
-    local y
     y=$(pane_info '#{cursor_y}')
-    [ -z "$(screen | sed -n "${y}p")" ] || fail "no empty line before '$waiting' after fg" || return 1
-    [[ $(screen | sed -n "$((y - 1))p") == *"--plain" ]] || fail "more than a line end and '$waiting' after fg" || return 1
+    from=$(screen | grep -n -- '--plain$' | tail -n 1 | cut -d: -f1)
+    shown=$(screen | sed -n "$((from + 1)),$((y + 1))p" | tr -s ' ')
+    [ "$shown" = "$(printf '\n%s' "$waiting")" ] ||
+        fail "after fg not a line end and '$waiting' alone, but '$shown'" || return 1
     [ "$(screen | grep -c 'Текущее здоровье')" = "$lines_before" ] || fail "the game was drawn again after fg" || return 1
 }
 
@@ -723,29 +781,37 @@ plain_stop_scenario() {
             log_pane
         fi
         type_line "./$(basename "$game") --plain"
-        wait_key "Здесь ты гнил последние три недели." || return 1
-        plain_stop_is_one_line "Нажми любую клавишу, чтобы продолжить..." "$shell" || return 1
+        wait_key "$cell_description" || return 1
+        plain_stop_shows "Нажми любую клавишу, чтобы продолжить..." "$shell" || return 1
         poll "no key mode after fg" key_mode || return 1
-        # The key wait still takes one key: the а goes to the menu.
-        press x а Enter
-        wait_key "Торнвальд бьёт Зомби-сокамерника кулаком и наносит ему 3 единиц урона." || return 1
+        press x
+        wait_text "в) Сменить оружие" || return 1
+        poll "no line read at the menu" editor_mode || return 1
+        plain_stop_shows "$hero: 60 ЕЗ $cellmate: 10 ЕЗ
+а) $punch_label
+б) Ударить ногой
+в) Сменить оружие
+" "$shell" || return 1
+        poll "no line read at the menu after fg" editor_mode || return 1
+        choose а
+        wait_key "$hero бьёт ${cellmate}а $punches_with и наносит ему 3 единиц урона." || return 1
         local key
         for key in x а x а x а x x x; do
             if [ "$key" = x ]; then
                 poll "no key wait" key_mode || return 1
                 press x
             else
-                poll "no line read at the menu" line_mode || return 1
+                poll "no line read at the menu" editor_mode || return 1
                 sleep 0.2
                 choose а
             fi
             sleep 0.3
         done
-        wait_text "Введи команду (help для справки)------>" || return 1
-        poll "no line read at the prompt" line_mode || return 1
+        wait_text "Введи команду (help для справки):" || return 1
+        poll "no line read at the prompt" editor_mode || return 1
         sleep 0.3
-        [ "$(cursor_line)" = "Введи команду (help для справки)------>" ] || fail "the fight did not end at the prompt" || return 1
-        plain_stop_is_one_line "Введи команду (help для справки)------>" "$shell" || return 1
+        [ "$(cursor_line)" = "Введи команду (help для справки):" ] || fail "the fight did not end at the prompt" || return 1
+        plain_stop_shows "Введи команду (help для справки):" "$shell" || return 1
         local before
         before=$(screen)
         press C-l
@@ -753,12 +819,23 @@ plain_stop_scenario() {
         sleep 0.5
         tm resize-window -t "$tmux_target" -x 132 -y 50
         sleep 0.5
-        # Only the terminal's own echo of the key.
-        [[ $(cursor_line) == "Введи команду (help для справки)------> ^L" ]] ||
-            fail "Ctrl-L did more than the terminal's echo" || return 1
-        press C-u
-        type_line "иди на юг"
+        # Not even an echo of the key.
+        [ "$(cursor_line)" = "Введи команду (help для справки):" ] || fail "Ctrl-L wrote something" || return 1
+        # The game's reader: Left, Home and F1 go whole, Backspace rubs out a
+        # letter with its mark, Up gives back the command as the game took it.
+        type_text "иди на юг"
+        press Left Home F1
+        type_text "х̆"
+        press BSpace
+        poll "Backspace left something of the letter" cursor_is "Введи команду (help для справки): иди на юг" || return 1
+        press Enter
         wait_text "Дальше некуда идти." || return 1
+        poll "no line read after the command" editor_mode || return 1
+        press Up
+        poll "Up does not give back the command as the game took it" \
+            cursor_is "Введи команду (help для справки): иди на юг" || return 1
+        press C-u
+        poll "Ctrl-U left the line" cursor_is "Введи команду (help для справки):" || return 1
         type_line "выход"
         poll "the game did not end" shell_prompt_shown || return 1
         type_line 'echo "status=$?"'
@@ -768,7 +845,7 @@ plain_stop_scenario() {
             rm -f "$pane_log"
         fi
     done
-    echo "ok [plain-stop]: Ctrl-Z and fg write a line end and the current line, Ctrl-L and a resize nothing, under bash and dash"
+    echo "ok [plain-stop]: Ctrl-Z and fg write a line end and what the game waits for, Ctrl-L and a resize nothing, the game's reader's keys, under bash and dash"
 }
 
 command -v tmux >/dev/null || { echo "missing: tmux" >&2; exit 1; }

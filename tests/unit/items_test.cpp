@@ -325,6 +325,21 @@ TEST_F(UseItem, NamesOnlyHeldItems)
     EXPECT_EQ(console.output(), "У тебя этого нет.\n");
 }
 
+// A held item that the content gives no use routine is refused under the
+// redrawn scene and stays where it is; the medkit after it in the line is
+// not reached, as a line's first named item is the one used.
+TEST_F(UseItem, AnItemWithoutAUseIsRefusedUnderTheScene)
+{
+    Item* lamp = add(makeLamp());
+    Item* medkit = add(makeMedkit());
+    player->items = {lamp, medkit, nullptr};
+    FakeConsole console;
+    EXPECT_FALSE(useItem(world, u"используй фонарь и аптечку").over());
+    EXPECT_EQ(console.output(), scene() + "Это нельзя использовать.\n");
+    EXPECT_EQ(player->items[0], lamp);
+    EXPECT_EQ(player->items[1], medkit);
+}
+
 // Both medkits of the floor in one room: the player carries the dark cell's
 // to the corridor where the other lies.
 using BothMedkits = WorldTest;

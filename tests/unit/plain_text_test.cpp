@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "app/game.h"
+#include "combat/fight.h"
 #include "console/console.h"
 #include "console/utf8.h"
 #include "floor/scene.h"
@@ -45,7 +47,7 @@ std::u16string expectedLine(const Room& room)
             }
         }
     }
-    return named.empty() ? u"Выходов нет." : u"Выходы: " + named + u".";
+    return named.empty() ? u"Идти некуда." : u"Куда идти: " + named + u".";
 }
 
 std::string shown(const std::u16string& line)
@@ -86,30 +88,32 @@ TEST_F(WaysOut, EveryRoomNamesItsPassagesWithTheLockWhileItHolds)
 // The lines the game's documents give for this floor.
 TEST_F(WaysOut, TheFloorsOwnLines)
 {
-    EXPECT_EQ(shown(waysOut(*world->lowerCorridor2)), "Выходы: юг (дверь заперта), восток, запад.");
-    EXPECT_EQ(shown(waysOut(*world->startingCell)), "Выходы: север.");
-    EXPECT_EQ(shown(waysOut(*world->lockedCell)), "Выходы: север.");
-    EXPECT_EQ(shown(waysOut(*world->lowerCorridor4)), "Выходы: север, юг, запад.");
-    EXPECT_EQ(shown(waysOut(*world->upperCorridor1)), "Выходы: юг, восток.");
+    EXPECT_EQ(shown(waysOut(*world->lowerCorridor2)), "Куда идти: юг (дверь заперта), восток, запад.");
+    EXPECT_EQ(shown(waysOut(*world->startingCell)), "Куда идти: север.");
+    EXPECT_EQ(shown(waysOut(*world->lockedCell)), "Куда идти: север.");
+    EXPECT_EQ(shown(waysOut(*world->lowerCorridor4)), "Куда идти: север, юг, запад.");
+    EXPECT_EQ(shown(waysOut(*world->upperCorridor1)), "Куда идти: юг, восток.");
     world->lockedCell->isOpen = true;
-    EXPECT_EQ(shown(waysOut(*world->lowerCorridor2)), "Выходы: юг, восток, запад.");
+    EXPECT_EQ(shown(waysOut(*world->lowerCorridor2)), "Куда идти: юг, восток, запад.");
 }
 
 // A room is data: one made and linked here gets its line like the others.
 TEST_F(WaysOut, ARoomAddedGetsItsLine)
 {
     Room* added = world->adopt(std::make_unique<Room>(u"Кладовая.", u"Тесно.", u""));
-    EXPECT_EQ(shown(waysOut(*added)), "Выходов нет.");
+    EXPECT_EQ(shown(waysOut(*added)), "Идти некуда.");
     added->west = world->lockedCell;
-    EXPECT_EQ(shown(waysOut(*added)), "Выходы: запад (дверь заперта).");
+    EXPECT_EQ(shown(waysOut(*added)), "Куда идти: запад (дверь заперта).");
     added->north = world->exitRoom;
-    EXPECT_EQ(shown(waysOut(*added)), "Выходы: север, запад (дверь заперта).");
+    EXPECT_EQ(shown(waysOut(*added)), "Куда идти: север, запад (дверь заперта).");
 }
 
 // A console that records the ways-out lines it is handed and plays plain
 // text when told, as the page's switch can tell it between two scenes.
 class SwitchedConsole : public FakeConsole {
 public:
+    using FakeConsole::FakeConsole;
+
     bool plainText() override
     {
         return plain || FakeConsole::plainText();
@@ -131,6 +135,47 @@ public:
     std::vector<std::string> writtenBefore;  // the output when each line was handed
 };
 
+using ForTheEar = WorldTest;
+
+// The texts a screen reader makes noise of, or that teach a listener what
+// the game refuses, are written for the ear in plain text, and only there:
+// the menu's first letter (Cyrillic, as the fight takes it), an empty
+// weapon slot, the prompt.
+TEST_F(ForTheEar, TheMenuLetterTheEmptySlotAndThePromptOnlyInPlainText)
+{
+    const struct {
+        bool plain;
+        std::string menu;
+        std::string emptySlot;
+        std::string prompt;
+    } modes[] = {
+        {false, "\na) ударить кулаком\n", "\n2) -Пусто-\n", "Введи команду (help для справки)------> \n"},
+        {true, "\nа) ударить кулаком\n", "\n2) пусто\n", "Введи команду (help для справки): \n"},
+    };
+    for (const auto& mode : modes) {
+        SCOPED_TRACE(mode.plain ? "plain text" : "without it");
+        {
+            // The weapon dialogue, an empty slot chosen, then the end of input.
+            SwitchedConsole console("в\n2\n\n");
+            console.plain = mode.plain;
+            ASSERT_EQ(fight(*world, *world->zombieCellmate), FightOutcome::inputEnded);
+            const std::string out = console.output();
+            EXPECT_NE(out.find(mode.menu), std::string::npos) << out;
+            EXPECT_EQ(out.find(mode.plain ? "a) " : "а) "), std::string::npos) << out;
+            EXPECT_NE(out.find(mode.emptySlot), std::string::npos) << out;
+            EXPECT_EQ(out.find(mode.plain ? "Пусто" : ") пусто"), std::string::npos) << out;
+        }
+        {
+            FloorWithoutEnemiesTest::removeOccupant(world->startingCell);
+            SwitchedConsole console;
+            console.plain = mode.plain;
+            EXPECT_EQ(runCommandLoop(*world), GameEnd::endOfInput);
+            EXPECT_TRUE(console.output().ends_with(mode.prompt)) << console.output();
+            world->startingCell->occupant = world->zombieCellmate;
+        }
+    }
+}
+
 using PlainScene = BareRoomTest;
 
 TEST_F(PlainScene, NoMapAnEmptyLineForTheClearAndTheWaysOutUnderTheDescription)
@@ -140,13 +185,13 @@ TEST_F(PlainScene, NoMapAnEmptyLineForTheClearAndTheWaysOutUnderTheDescription)
     ASSERT_TRUE(playsPlainText());
     // The very first output: no empty line before it.
     EXPECT_FALSE(showScene(world).over());
-    EXPECT_EQ(console.output(), "Текущее здоровье: 60\n\n\n\nВыходов нет.\n");
+    EXPECT_EQ(console.output(), "Текущее здоровье: 60\n\n\n\nИдти некуда.\n");
     console.clearOutput();
     EXPECT_FALSE(showScene(world).over());
-    EXPECT_EQ(console.output(), "\nТекущее здоровье: 60\n\n\n\nВыходов нет.\n");
+    EXPECT_EQ(console.output(), "\nТекущее здоровье: 60\n\n\n\nИдти некуда.\n");
     // No device clears in plain text.
     EXPECT_EQ(console.clears, 0);
-    EXPECT_EQ(console.handed, (std::vector<std::string>{"Выходов нет.", "Выходов нет."}));
+    EXPECT_EQ(console.handed, (std::vector<std::string>{"Идти некуда.", "Идти некуда."}));
 }
 
 // Without plain text every byte of the scene is as it always was; the line
@@ -156,7 +201,7 @@ TEST_F(PlainScene, WithoutItTheSceneIsAsAlwaysAndStillHandsTheLineOver)
     SwitchedConsole console;
     EXPECT_FALSE(showScene(world).over());
     EXPECT_EQ(console.output(), scene());
-    EXPECT_EQ(console.handed, std::vector<std::string>{"Выходов нет."});
+    EXPECT_EQ(console.handed, std::vector<std::string>{"Идти некуда."});
 }
 
 using SwitchedFloor = FloorWithoutEnemiesTest;
@@ -170,21 +215,21 @@ TEST_F(SwitchedFloor, PlainTextCanBeTurnedOnAndOffBetweenScenes)
     const std::string normal = console.output();
     EXPECT_TRUE(normal.starts_with(kClear)) << normal;
     EXPECT_NE(normal.find("ТЫ ЗДЕСЬ"), std::string::npos);
-    EXPECT_EQ(normal.find("Выходы"), std::string::npos);
+    EXPECT_EQ(normal.find("Куда идти"), std::string::npos);
 
     console.clearOutput();
     console.plain = true;
     EXPECT_FALSE(showScene(*world).over());
     EXPECT_EQ(console.output(),
               "\nТекущее здоровье: 60\n\nКоридор.\nВоздух здесь гуляет по стенам.\n"
-              "Выходы: юг (дверь заперта), восток, запад.\n");
+              "Куда идти: юг (дверь заперта), восток, запад.\n");
 
     console.clearOutput();
     console.plain = false;
     EXPECT_FALSE(showScene(*world).over());
     EXPECT_EQ(console.output(), normal);
     EXPECT_EQ(console.handed,
-              std::vector<std::string>(3, "Выходы: юг (дверь заперта), восток, запад."));
+              std::vector<std::string>(3, "Куда идти: юг (дверь заперта), восток, запад."));
     // Handed where the description ends (in plain text, after the line
     // itself): a page puts it there for a screen reader.
     const std::string description = utf8::encode(world->lowerCorridor2->description) + "\n";

@@ -14,6 +14,7 @@ import {
   record, screenshotInk, serve, state, textBoxes, typeLine, typeText, untilFirstKeyWait, viewText,
   after, before, test,
 } from './support.mjs';
+import { contentLine, contentText } from './content.mjs';
 
 let server;
 let browser;
@@ -75,20 +76,33 @@ describe('the first scene', () => {
     assert.equal((await record(game.page)).text, asSeen(expected));
     assert.equal(await viewText(game.page), lastScreen(expected));
 
-    // The map's right wall is one column: the tab stops are those of a console.
-    const top = await textBoxes(game.page, '+-------------------------------------------+');
-    const wall = await textBoxes(game.page, '                             |');
-    const leftWall = await textBoxes(game.page, '|      ');
+    // The map's right wall is one column: the tab stops are those of a
+    // console. The plan's first line is its top wall; its second line holds
+    // the left wall and, after a tab, the right wall.
+    const planTop = contentText('plan.1');
+    const planSecond = contentText('plan.2');
+    const topPiece = planTop.trim();
+    const [, leftPiece, rightPiece] = planSecond.split('\t');
+    assert.ok(rightPiece, 'the plan\'s second line has two tabs');
+    const columnOf = (line, piece) => [...line.slice(0, line.lastIndexOf(piece))]
+      .reduce((c, ch) => (ch === '\t' ? (Math.floor(c / 8) + 1) * 8 : c + 1), 0);
+    const top = await textBoxes(game.page, topPiece);
+    const wall = await textBoxes(game.page, rightPiece);
+    const leftWall = await textBoxes(game.page, leftPiece.trimStart());
     const left = await game.page.evaluate(() => {
       const screen = document.getElementById('screen');
       return screen.getBoundingClientRect().left + parseFloat(getComputedStyle(screen).paddingLeft);
     });
+    assert.ok(top && wall && leftWall, 'the plan\'s walls are drawn');
     assert.equal(top.length, 1, 'the top wall is drawn on one line');
-    const column = (top[0].right - top[0].left) / 45;
+    const column = (top[0].right - top[0].left) / topPiece.length;
     const near = (a, b, what) => assert.ok(Math.abs(a - b) < 0.75, `${what}: ${a} against ${b}`);
-    near(top[0].left, left + 9 * column, 'the top wall starts at column 9');
-    near(leftWall[0].left, left + 9 * column, 'the left wall is at column 9');
-    near(wall[0].left, left + 24 * column, 'the tab after the left wall ends at column 24');
+    const topColumn = columnOf(planTop, topPiece);
+    const leftColumn = columnOf(planSecond, leftPiece.trimStart());
+    const rightColumn = columnOf(planSecond, rightPiece);
+    near(top[0].left, left + topColumn * column, `the top wall starts at column ${topColumn}`);
+    near(leftWall[0].left, left + leftColumn * column, `the left wall is at column ${leftColumn}`);
+    near(wall[0].left, left + rightColumn * column, `the tab after the left wall ends at column ${rightColumn}`);
     near(wall[0].right, top[0].right, 'the right wall is under the corner');
 
     // For screen readers: the input has a label, and the one live region
@@ -267,9 +281,21 @@ function atTheCommandPrompt(game) {
     document.getElementById('output').textContent.endsWith(prompt), { timeout: 10000 }, PROMPT);
 }
 
+// The content's texts the tests look for (tests/web/content.mjs).
+const cellDescription = contentText(`rooms.${contentText('player.room')}.description`);
+// A piece from the middle of it, as a drag from its left to its right end
+// selects.
+const cellDescriptionMiddle = cellDescription.slice(Math.floor(cellDescription.length / 3),
+  Math.floor((2 * cellDescription.length) / 3));
+const guardIntro = contentLine('cast.patrolGuard.introText', 1);
+const corridor = contentText('rooms.lowerCorridor3.name');
+const corridorDescription = contentText('rooms.lowerCorridor3.description');
+
 // Selects a piece of the game's text with the mouse, as for copying it.
 async function dragOver(game, piece) {
-  const [box] = await textBoxes(game.page, piece);
+  const boxes = await textBoxes(game.page, piece);
+  assert.ok(boxes?.length, `${JSON.stringify(piece)} is not on the page to be selected`);
+  const [box] = boxes;
   await game.page.mouse.move(box.left + 2, box.top + 4);
   await game.page.mouse.down();
   await game.page.mouse.move((box.left + box.right) / 2, box.top + 4, { steps: 4 });
@@ -303,7 +329,7 @@ describe('nothing the player does is lost', () => {
         await pressKey(game, 'Backspace');
         assert.equal(await act(game, () => typeLine(game, 'ер')), 'key');
         assert.deepEqual((await record(game.page)).echoes.at(-1), 'иди на север\n');
-        assert.ok((await viewText(game.page)).includes('Тебя замечает обходящий коридор охранник.'));
+        assert.ok((await viewText(game.page)).includes(guardIntro));
         return game;
       },
     },
@@ -312,13 +338,13 @@ describe('nothing the player does is lost', () => {
       async run() {
         const game = await newGame();
         assert.equal(await state(game.page), 'key');
-        await dragOver(game, 'Здесь ты гнил последние три недели.');
+        await dragOver(game, cellDescription);
         await game.page.keyboard.down('Control');
         await game.page.keyboard.press('KeyC', { commands: ['Copy'] });
         await game.page.keyboard.up('Control');
         await settle(game);
         assert.equal(await state(game.page), 'key', 'selecting and copying is no key press');
-        assert.match((await selectionState(game)).selected, /гнил последние/);
+        assert.ok((await selectionState(game)).selected.includes(cellDescriptionMiddle));
         assert.equal(await act(game, () => pressKey(game, 'а')), 'line');
         assert.equal(await act(game, () => typeLine(game, 'а')), 'key');
         assert.equal((await record(game.page)).text, afterFirstAttack);
@@ -329,8 +355,8 @@ describe('nothing the player does is lost', () => {
       name: 'text selected at the prompt, then typing: the line goes to the game',
       async run() {
         const game = await atPrompt();
-        await dragOver(game, 'Здесь ты гнил последние три недели.');
-        assert.match((await selectionState(game)).selected, /гнил последние/);
+        await dragOver(game, cellDescription);
+        assert.ok((await selectionState(game)).selected.includes(cellDescriptionMiddle));
         assert.equal(await act(game, () => typeLine(game, 'иди на север')), 'key');
         assert.deepEqual((await record(game.page)).echoes.at(-1), 'иди на север\n');
         return game;
@@ -372,13 +398,13 @@ describe('nothing the player does is lost', () => {
       async run() {
         const game = await atPrompt();
         await paste(game, 'иди на север\nиди на юг');
-        await game.page.waitForFunction(() => window.tyurmaRecord.echoes.length >= 5 &&
-          window.tyurmaRecord.text.includes('Тебя замечает обходящий коридор охранник.'), { timeout: 5000 });
+        await game.page.waitForFunction((intro) => window.tyurmaRecord.echoes.length >= 5 &&
+          window.tyurmaRecord.text.includes(intro), { timeout: 5000 }, guardIntro);
         // The second line is left for what the game asks next (the fight
         // that stands north), as in a terminal; it is never one command with
         // the first.
         assert.deepEqual((await record(game.page)).echoes.slice(4, 5), ['иди на север\n']);
-        assert.ok((await record(game.page)).text.includes('Тебя замечает обходящий коридор охранник.'));
+        assert.ok((await record(game.page)).text.includes(guardIntro));
         return game;
       },
     },
@@ -611,7 +637,7 @@ describe('a screen reader', () => {
     assert.deepEqual(live, ['spoken']);
     await game.page.waitForFunction(() => document.getElementById('spoken').childNodes.length === 0, { timeout: 20000 });
     const said = await game.page.$eval('#screen', (e) => e.innerText);
-    for (const line of ['Текущее здоровье: 60', 'Коридор.', 'Воздух здесь гуляет по стенам', 'Тебя замечает обходящий коридор охранник.', KEY_NOTICE]) {
+    for (const line of ['Текущее здоровье: 60', corridor, corridorDescription, guardIntro, KEY_NOTICE]) {
       assert.ok(said.includes(line), `the screen says ${line}`);
     }
     // The map: one picture named after the room, every wall of it hidden;
@@ -624,10 +650,10 @@ describe('a screen reader', () => {
     // The line is the one the page keeps for a reader after the description.
     const waysOut = await game.page.$eval('#output .sr-only', (e) => e.textContent.replace(/\n$/, ''));
     assert.equal(map.label, `Карта этажа. ${waysOut}`);
-    assert.ok(map.walls.includes('+------------__-------  ---+---  ---+'), 'the walls are drawn');
+    assert.ok(map.walls.includes(contentText('plan.8').split('\t')[0]), 'the walls are drawn');
     const read = await readOut();
     assert.doesNotMatch(read, /\+---|\|/, 'no wall is read out');
-    assert.ok(read.includes('Тебя замечает обходящий коридор охранник.'));
+    assert.ok(read.includes(guardIntro));
     if (engine === 'chromium') {
       // What Chromium gives assistive technology: each text once.
       const tree = await game.page.accessibility.snapshot({ interestingOnly: false });
@@ -638,7 +664,7 @@ describe('a screen reader', () => {
       assert.equal(images.length, 1, `one picture: ${JSON.stringify(images)}`);
       assert.equal(images[0].name, `Карта этажа. ${waysOut}`);
       assert.ok(!nodes.some((n) => /\+---|------>/.test(n.name ?? '')), 'no box drawing and no arrow reaches the tree');
-      const texts = nodes.filter((n) => n.role === 'StaticText' && (n.name ?? '').includes('Тебя замечает обходящий коридор охранник.'));
+      const texts = nodes.filter((n) => n.role === 'StaticText' && (n.name ?? '').includes(guardIntro));
       assert.equal(texts.length, 1, `the guard is heard once: ${JSON.stringify(texts)}`);
     }
     noErrors(game);

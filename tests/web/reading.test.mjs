@@ -13,6 +13,7 @@ import {
   launch, openGame, play, pressKey, record, recordView, serve, state, typeLine, viewText,
   after, before, test,
 } from './support.mjs';
+import { contentText } from './content.mjs';
 
 let server;
 let browser;
@@ -21,6 +22,8 @@ const cases = gameCases();
 // its input ends at the prompt: a page's input never ends.
 const opening = caseFile('opening.out').replace(/\n$/, '');
 const SWITCH = 'Для чтения с экрана';
+// The content's texts the tests look for (tests/web/content.mjs).
+const corridor = contentText('rooms.lowerCorridor3.name');
 // The sizes where the screen is lowest: 200 % zoom of a small window, and
 // a phone held sideways.
 const zoomed = { width: 640, height: 400, deviceScaleFactor: 2 };
@@ -151,7 +154,7 @@ describe('the plain-text switch', () => {
     assert.equal(await page.$$eval('#output .map', (all) => all.length), 1, 'no new map: only the one drawn before the switch');
     assert.equal(await label(), 'Карта этажа', 'the earlier map names no ways out that may no longer hold');
     assert.equal(await page.$eval('#output .map', (e) => e.tabIndex), -1, 'nor takes the focus');
-    assert.match(plainPart, /\nКоридор\.\n/);
+    assert.ok(plainPart.includes(`\n${corridor}\n`), `the corridor's name in the plain text: ${JSON.stringify(plainPart.slice(0, 300))}`);
     // The line the earlier map was named with, now as text of the room's own.
     const cellLine = cellMap.replace('Карта этажа. ', '');
     assert.match(plainPart, new RegExp(`\n${cellLine.split(':')[0]}: [^\n]+\.\n`), 'the ways out are written as text');

@@ -59,6 +59,7 @@ log=$work/$scenario.screens
 rm -f "$report" "$log"
 
 . "$(dirname "${BASH_SOURCE[0]}")/../support/tmux.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/../support/content.sh"
 # Wine's console is slow to draw: no need to look more often. Every wait
 # is a hang guard: on a machine busy with every suite at once, Wine takes
 # many times as long as alone, and a wait only fails when nothing comes.
@@ -92,6 +93,23 @@ line_above_cursor() {
 }
 
 prompt='Введи команду (help для справки)------>'
+
+# The content's texts the checks look for, as the game has them now
+# (tests/support/content.sh), and the ways-out lines as the scripted plain
+# games show them; the messages around them are the rules'.
+start_room=$(content_text player.room)
+hero=$(content_text player.name)
+cell_description=$(content_text "rooms.$start_room.description")
+cellmate=$(content_text cast.zombieCellmate.name)
+spoils=$(content_text "weapons.$(content_text cast.zombieCellmate.weapon).name")
+corridor=$(content_text rooms.lowerCorridor3.name)
+corridor_description=$(content_text rooms.lowerCorridor3.description)
+guard_intro=$(content_line cast.patrolGuard.introText 1)
+# ways_after DESCRIPTION GAME: the line under the first DESCRIPTION that the
+# scripted game GAME shows.
+ways_after() { grep -A 1 -xF -- "$1" "$cases/$2.out" | sed -n 2p; }
+cell_ways=$(ways_after "$cell_description" opening_plain)
+corridor_ways=$(ways_after "$corridor_description" locked_door_plain)
 pause_pattern='Press any key'
 
 # What the game waits for, once the screen has been still for a moment:
@@ -240,7 +258,11 @@ game_over() { on_screen -q '^GAME OVER'; }
 # exit status, and the console's code pages given back.
 expect_end() {
     local expected_status=$1
-    poll "the game did not end" game_over
+    # A game that waits for the player instead is told at once, by what it
+    # waits for.
+    local s
+    s=$(wait_state)
+    [ "$s" = ended ] || fail "the game did not end: $([ "$s" = timeout ] && echo "it neither waits nor ends" || echo "it waits at its $s")"
     on_screen -q '^GAME OVER 0$' || fail "the probe failed"
     # Written on Windows, in text mode: CR LF.
     sed -i 's/\r$//' "$report"
@@ -360,18 +382,18 @@ play)
     press_key
     [ "$(wait_state)" = menu ] || fail "one key press does not end the key wait"
     top=$(screen | sed -n 1p)
-    [[ $top == 'Торнвальд: 60 ЕЗ'* ]] || fail "the screen was not cleared before the fight menu (top line: $top)"
+    [[ $top == "$hero: 60 ЕЗ"* ]] || fail "the screen was not cleared before the fight menu (top line: $top)"
     on_screen -q 'ТЫ ЗДЕСЬ' && fail "the map is still on the screen"
     # The key wait must not have taken the fight's answer or left its key
     # for the game: the opening fight is won with the scripted answers.
     mapfile -t answers < <(lines_of "$cases/opening.in")
     play prompt
     [ "$(state)" = prompt ] || fail "the opening fight did not end at the prompt"
-    on_screen -qx 'Здесь лежит труп: Зомби-сокамерник' || fail "the opening fight was not won as scripted"
+    on_screen -qxF -- "Здесь лежит труп: $cellmate" || fail "the opening fight was not won as scripted"
     type_line 'иди на север'
     [ "$(wait_state)" = pause ] || fail "no key wait in the corridor"
-    on_screen -qx 'Коридор.' || fail "'иди на север' did not lead into the corridor"
-    on_screen -q '^Тебя замечает обходящий коридор охранник' || fail "the corridor's guard did not show up"
+    on_screen -qxF -- "$corridor" || fail "'иди на север' did not lead into the corridor"
+    on_screen -qF -- "$guard_intro" || fail "the corridor's guard did not show up"
     # The patrol game's answers after its walk into the corridor.
     mapfile -t answers < <(lines_of "$cases/patrol.in" | sed '1,/^иди на север$/d')
     play prompt
@@ -442,7 +464,7 @@ stdin_file)
     save_screen "the end"
     # A console's PAUSE would have read the game's own input from the file.
     ! on_screen -q "$pause_pattern" || fail "the game waited with PAUSE on redirected input"
-    on_screen -qx 'Здесь лежит труп: Зомби-сокамерник' || fail "the opening fight was not won as scripted"
+    on_screen -qxF -- "Здесь лежит труп: $cellmate" || fail "the opening fight was not won as scripted"
     on_screen -qx "$prompt" || fail "the game did not end at the prompt"
     ;;
 help)
@@ -477,10 +499,10 @@ plain)
     [ "$(cursor_line)" = "$pause_pattern" ] || fail "the key wait's notice is not the game's own: $(cursor_line)"
     save_screen "first scene"
     on_screen -q 'ТЫ ЗДЕСЬ' && fail "the map was drawn in plain text"
-    on_screen -qx 'Выходы: север.' || fail "the first scene does not name its way out"
+    on_screen -qxF -- "$cell_ways" || fail "the first scene does not name its way out"
     # The line after the description, and no empty line before the scene.
     [ "$(screen | sed -n 1p)" = 'Текущее здоровье: 60' ] || fail "the first scene does not open the window"
-    [ "$(screen | grep -A 1 -x 'Здесь ты гнил последние три недели.' | sed -n 2p)" = 'Выходы: север.' ] ||
+    [ "$(screen | grep -A 1 -xF -- "$cell_description" | sed -n 2p)" = "$cell_ways" ] ||
         fail "the ways out do not follow the description"
     press_key
     [ "$(wait_state)" = menu ] || fail "one key press does not end the key wait"
@@ -492,12 +514,12 @@ plain)
     [ "$(state)" = prompt ] || fail "the opening fight did not end at the prompt"
     save_screen "after the fight"
     # The spoils, then the cell drawn again: a clear stood between them.
-    on_screen -q '^Ты забрал с тела Зомби-сокамерника: заточка' || fail "the spoils were cleared away"
-    on_screen -qx 'Здесь лежит труп: Зомби-сокамерник' || fail "the opening fight was not won as scripted"
-    on_screen -q 'Зомби-сокамерник: 3 ЕЗ' || fail "the fight's last round was cleared away"
+    on_screen -qF -- "Ты забрал с тела ${cellmate}а: $spoils" || fail "the spoils were cleared away"
+    on_screen -qxF -- "Здесь лежит труп: $cellmate" || fail "the opening fight was not won as scripted"
+    on_screen -qF -- "$cellmate: 3 ЕЗ" || fail "the fight's last round was cleared away"
     type_line 'иди на север'
     [ "$(wait_state)" = pause ] || fail "no key wait in the corridor"
-    on_screen -qx 'Выходы: юг, восток, запад.' || fail "the corridor does not name its ways out"
+    on_screen -qxF -- "$corridor_ways" || fail "the corridor does not name its ways out"
     on_screen -q 'ТЫ ЗДЕСЬ' && fail "the map was drawn in plain text"
     # No PAUSE ever spoke, every notice ended its line, and each key press
     # (a key going down and up again) ended one wait, not two.
@@ -542,7 +564,7 @@ stdout_file)
     # Every key wait of the script waited for its key at the console.
     expected_pauses=$(grep -c '^Нажми любую клавишу' "$cases/opening.out")
     [ "$pauses" -eq "$expected_pauses" ] || fail "$pauses key waits, expected $expected_pauses"
-    in_written -qx 'Здесь лежит труп: Зомби-сокамерник' || fail "the opening fight was not won as typed"
+    in_written -qxF -- "Здесь лежит труп: $cellmate" || fail "the opening fight was not won as typed"
     ! in_written -q '^Нажми любую клавишу' || fail "the game wrote its notice instead of waiting at the console"
     ;;
 *)

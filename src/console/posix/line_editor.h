@@ -1,9 +1,10 @@
 #pragma once
 
-// How the lines the game reads are typed: in a line editor (libedit), or
-// in the terminal's own line input, which also reads standard input when it
-// is a file or a pipe. Both read keys and write through their host, so that
-// the game and the editor share one stream of output.
+// How the lines the game reads are typed: in a line editor (libedit), in
+// plain text's own reader, or in the terminal's own line input, which also
+// reads standard input when it is a file or a pipe. All read keys and
+// write through their host, so that the game and the editor share one
+// stream of output.
 
 #include <memory>
 #include <string>
@@ -51,6 +52,11 @@ public:
     // Called by the host while a line is read, after a stop or when the
     // window changed size (`resized`): draws what must be drawn again.
     virtual void redraw(bool resized) = 0;
+
+    // What of the line being typed it echoed itself (UTF-8), for a host
+    // that writes the line once more after a stop; nothing where the
+    // editor draws again itself or the terminal holds the line.
+    virtual std::string echoedSoFar() const { return {}; }
 };
 
 // The line editor for standard input and output, or nothing where the
@@ -62,5 +68,10 @@ std::unique_ptr<LineEditor> startLineEditor(LineEditorHost& host);
 // The terminal's own line input: whatever standard input hands over, as
 // it comes, the terminal echoing and editing the line.
 std::unique_ptr<LineEditor> terminalLineInput(LineEditorHost& host);
+
+// The reader of plain text at a terminal: echo and Backspace of its own,
+// the history on Up and Down, every other special key dropped; it writes
+// nothing else, nor draws anything again.
+std::unique_ptr<LineEditor> plainLineReader(LineEditorHost& host);
 
 }  // namespace tyurma::posix

@@ -5,9 +5,10 @@
 // line input), a key wait switches the terminal to single key presses, and
 // a game stopped with Ctrl-Z draws its screen again when it goes on. In
 // plain text (asked for, or a terminal that cannot clear) it writes no
-// control sequence at all: the terminal's own line input reads the lines,
-// and nothing is drawn again.
+// control sequence at all: a reader of its own, that only echoes and rubs
+// out, reads the lines, and nothing is drawn again.
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
@@ -95,6 +96,7 @@ public:
             std::atexit(finishAtExit);
         }
         editorWanted_ = inputTerminal_ && outputTerminal_ && !plain_;
+        plainReader_ = inputTerminal_ && outputTerminal_ && plain_;
     }
 
     bool plainText() override { return plain_; }
@@ -103,6 +105,12 @@ public:
     {
         if (gone_) {
             return;
+        }
+        // The line end the game writes after a command is the one the
+        // reader echoed for Enter: written again, it would stand as an
+        // empty line that a game read from a file does not have.
+        if (!text.empty() && std::exchange(lineEndEchoed_, false) && text.front() == u'\n') {
+            text.remove_prefix(1);
         }
         const std::size_t from = output_.size();
         utf8::append(output_, text);
@@ -166,6 +174,7 @@ public:
             flush();
             readOneKeyPress();
         }
+        sinceRead_.clear();
         write(u"\n");
     }
 
@@ -247,9 +256,13 @@ private:
         return type != nullptr && std::string_view(type) == "dumb";
     }
 
-    // The game's text on the line the cursor is on, in plain text.
+    // The game's text on the line the cursor is on, and since the last
+    // read, in plain text.
     void notePlainLine(std::string_view added)
     {
+        if (plainReader_) {
+            sinceRead_ += added;
+        }
         const std::size_t feed = added.rfind('\n');
         if (feed == std::string_view::npos) {
             plainLine_ += added;
@@ -259,16 +272,24 @@ private:
     }
 
     // Going on after a stop in plain text: a line end below what the shell
-    // wrote, and the current line once more (the prompt, the key wait's
-    // notice; nothing at a menu letter or a number), which a screen reader
-    // then reads as what the game waits for. Nothing above it is written
-    // again. Output held back in the background goes out instead, as it
-    // ends with that line itself.
+    // wrote, and what the game waits for once more, which a screen reader
+    // then reads: the key wait's notice, the prompt and what was typed
+    // after it, or for an answer the question asked since the last read
+    // (the fight's status line and menu, the weapon list), its empty lines
+    // left out. Nothing else is written again. Output held back in the
+    // background goes out instead, as it ends with that itself.
     void resumePlain()
     {
         if (output_.empty()) {
             output_.push_back('\n');
-            output_.append(plainLine_);
+            if (reading_ == Reading::line && purpose_ == ReadPurpose::answer && plainReader_) {
+                output_.append(sinceRead_.substr(std::min(sinceRead_.find_first_not_of('\n'), sinceRead_.size())));
+            } else {
+                output_.append(plainLine_);
+            }
+            if (reading_ == Reading::line && lineInput_ != nullptr) {
+                output_.append(lineInput_->echoedSoFar());
+            }
         }
         flush();
     }
@@ -412,6 +433,8 @@ private:
                 plainLine_.clear();
             }
         }
+        sinceRead_.clear();
+        lineEndEchoed_ = plainReader_ && purpose_ == ReadPurpose::command && input_.back() == '\n';
         return true;
     }
 
@@ -421,6 +444,8 @@ private:
     {
         if (editorWanted_) {
             lineInput_ = startLineEditor(*this);
+        } else if (plainReader_) {
+            lineInput_ = plainLineReader(*this);
         }
         if (lineInput_ == nullptr) {
             lineInput_ = terminalLineInput(*this);
@@ -441,7 +466,13 @@ private:
     bool inputTerminal_ = false;
     bool outputTerminal_ = false;
     bool plain_ = false;
+    // Plain text at a terminal: the game's own reader reads the lines.
+    bool plainReader_ = false;
     std::string plainLine_;
+    // What the game wrote since it last took a line or a key, in plain text.
+    std::string sinceRead_;
+    // The reader ended the command's line on the screen.
+    bool lineEndEchoed_ = false;
     ReadPurpose purpose_ = ReadPurpose::command;
     Reading reading_ = Reading::line;
     // What a key wait, or the editor's key parser, read beyond its key.

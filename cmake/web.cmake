@@ -61,7 +61,7 @@ endforeach()
 # script of its own cost the first key wait some milliseconds.
 find_package(Python3 COMPONENTS Interpreter REQUIRED)
 set(page_script_parts "")
-foreach(part map.js record.js input.js reading.js load.js page.js)
+foreach(part map.js record.js input.js reading.js speech.js load.js page.js)
   list(APPEND page_script_parts "${CMAKE_SOURCE_DIR}/web/${part}")
 endforeach()
 add_custom_command(OUTPUT "${TYURMA_PAGE_DIR}/page.js"

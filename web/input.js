@@ -129,6 +129,32 @@ window.TyurmaInput = (function () {
   // it reaches the input line, not even the repeats of a key held down.
   let heldKey = null;
 
+  // The plain-text switch keeps the focus once pressed, so that a screen
+  // reader says its new state; the next Enter or Space there is the game's
+  // (a player who has just switched goes on with the wait), not a second
+  // press that would switch it back.
+  const plainSwitch = document.getElementById('plain');
+  let switchPressed = false;
+  // A key the page took from the switch: its release presses nothing either.
+  let takenKey = null;
+
+  function fromSwitch(event) {
+    if (!switchPressed || event.target !== plainSwitch || (event.key !== 'Enter' && event.key !== ' ')) return false;
+    switchPressed = false;
+    event.preventDefault();
+    event.stopPropagation();
+    takenKey = event.code;
+    const done = pressOf(event);
+    focus();
+    if (state() === 'line') {
+      edit(done);
+    } else {
+      heldKey = event.code;
+      queue(done);
+    }
+    return true;
+  }
+
   // Every key press of the page comes here first, wherever the focus is.
   function onKeyDown(event) {
     if (!playing()) return;
@@ -140,6 +166,7 @@ window.TyurmaInput = (function () {
     // Tab moves the focus, as everywhere.
     if (/^F\d+$/.test(event.key) || event.key === 'Tab') return;
     if (TyurmaMap.scrollKey(event)) return;
+    if (!event.repeat && fromSwitch(event)) return;
     // A control with the focus takes its own Enter and Space.
     if (event.target instanceof Element && event.target.closest('button') &&
         (event.key === 'Enter' || event.key === ' ')) return;
@@ -264,7 +291,17 @@ window.TyurmaInput = (function () {
     window.addEventListener('keydown', onKeyDown, true);
     window.addEventListener('keyup', (event) => {
       if (event.code === heldKey) heldKey = null;
+      if (event.code === takenKey) {
+        takenKey = null;
+        event.preventDefault();
+      }
     }, true);
+    plainSwitch.addEventListener('click', () => {
+      switchPressed = true;
+    });
+    plainSwitch.addEventListener('blur', () => {
+      switchPressed = false;
+    });
     input.addEventListener('input', (event) => {
       if (!event.isComposing && dropping === null) takeStrayText(event);
     });

@@ -145,5 +145,17 @@ window.TyurmaMap = (function () {
     return true;
   }
 
-  return { create, name, reveal, fitAbove, scrollKey };
+  // The map of the scene in view (with its ways out) or of one gone by
+  // (null): only the first is a stop of Tab and names the ways out.
+  function current(picture, exits) {
+    if (exits === null) {
+      picture.removeAttribute('tabindex');
+      picture.setAttribute('aria-label', 'Карта этажа');
+    } else {
+      picture.tabIndex = 0;
+      name(picture, exits);
+    }
+  }
+
+  return { create, name, current, reveal, fitAbove, scrollKey };
 })();

@@ -1,8 +1,9 @@
 'use strict';
 
 // The game's side of the page; the build puts map.js, record.js, input.js
-// (the player's side), reading.js (the plain-text switch) and load.js
-// (which brings the game module) before it in the one file it serves.
+// (the player's side), reading.js (the plain-text switch), speech.js (what
+// a screen reader is told) and load.js (which brings the game module)
+// before it in the one file it serves.
 //
 // Plays the game module (tyurma.js, tyurma.wasm) in this page, the way a
 // console would: the game's text goes into the screen, the player types a
@@ -84,14 +85,24 @@
         // A map drawn before the switch was turned on stays in the log, as
         // the picture of an earlier scene.
         if (current.plain) current.map = null;
+        settleMaps(current);
         return current.plain;
       },
-      // The line naming the ways out, with every scene: the map is named
-      // with it, so the room's name is heard in its title line alone.
+      // The line naming the ways out, where the room's description ends:
+      // the map is named with it, so the room's name is heard in its title
+      // line alone. A reader skips a picture's name as it reads on, so the
+      // line is also there as text, for the ear only (plain text writes it
+      // itself).
       exits(text) {
         if (game !== current) return;
         current.exits = text;
         if (current.map !== null) TyurmaMap.name(current.map.picture, text);
+        if (current.plain || text === '') return;
+        const line = document.createElement('span');
+        line.className = 'sr-only';
+        line.textContent = text + '\n';
+        output.append(line);
+        TyurmaSpeech.say(text + '\n');
       },
       clear() {
         if (game !== current || current.plain) return;
@@ -150,6 +161,9 @@
     setState('ended');
     input.hidden = true;
     ended.hidden = false;
+    // The end panel is the page's, beside the game's text: a reader is told
+    // that the game is over, and is at its button.
+    TyurmaSpeech.say(document.getElementById('ended-text').textContent);
     restart.focus({ preventScroll: true });
     restart.scrollIntoView({ block: 'nearest' });
   }
@@ -157,9 +171,9 @@
   // The game's text goes into the view as it is. The map at the top of a
   // scene goes into an element of its own: it scrolls where it does not
   // fit, and a screen reader gets it as one picture named with the ways out,
-  // not as walls of "+---" and "|". The rest is prose. The screen is a live
-  // region: a screen reader hears each new text as it comes, once, and reads
-  // the same text in browse mode.
+  // not as walls of "+---" and "|". The rest is prose. A screen reader is
+  // told the new text, without the walls and the prompt's arrow, and finds
+  // it on the screen in browse mode.
   function show(current, text) {
     while (current.atTop && !current.plain && text !== '') {
       const end = text.indexOf('\n');
@@ -181,6 +195,7 @@
     }
     if (text === '') return;
     current.transcript.add(text);
+    TyurmaSpeech.say(text.replaceAll(arrow, ''));
     // The arrow is drawn as one piece that never breaks, and a screen reader
     // hears the prompt without it.
     const pieces = text.split(arrow);
@@ -203,15 +218,29 @@
     setState('failed');
     input.hidden = true;
     loading.hidden = true;
+    const told = current.started ? '\nИгра прервалась из-за ошибки.\n'
+      : '\nНе удалось запустить игру. Открой страницу через веб-сервер, например: python3 -m http.server\n';
+    output.append(told);
+    TyurmaSpeech.say(told);
     if (current.started) {
-      output.append('\nИгра прервалась из-за ошибки.\n');
       ended.hidden = false;
       restart.focus({ preventScroll: true });
-      return;
     }
-    output.append('\nНе удалось запустить игру. Открой страницу через веб-сервер, ' +
-                  'например: python3 -m http.server\n');
   }
+
+  // Only the map of the scene in view is a stop of Tab, named with its
+  // ways out; with the switch on, a map left in the log from before is a
+  // picture of the past, which neither takes the focus nor names a way out
+  // that no longer holds.
+  function settleMaps(current) {
+    for (const picture of output.querySelectorAll('.map')) {
+      const now = !TyurmaReading.on() && !current.plain && current.map !== null && current.map.picture === picture;
+      TyurmaMap.current(picture, now ? current.exits : null);
+    }
+  }
+  TyurmaReading.listen(() => {
+    if (game !== null) settleMaps(game);
+  });
 
   // Once opened, the page plays without the network, from its own cache.
   // The worker is registered once the game waits for the player, so that

@@ -29,6 +29,7 @@ window.TyurmaReading = (function () {
   }
 
   let on = stored();
+  const listeners = [];
 
   function show() {
     button.setAttribute('aria-pressed', on ? 'true' : 'false');
@@ -39,7 +40,13 @@ window.TyurmaReading = (function () {
     on = !on;
     store(on);
     show();
+    for (const listener of listeners) listener(on);
   });
 
-  return { on: () => on };
+  // Called with the new state whenever the switch is pressed.
+  function listen(listener) {
+    listeners.push(listener);
+  }
+
+  return { on: () => on, listen, button };
 })();

@@ -48,7 +48,6 @@ Progress showScene(World& world)
     // Asked at every scene: the page's switch takes effect from the next.
     const bool plain = playsPlainText();
     const std::u16string exits = waysOut(*viewer.room);
-    showWaysOut(exits);
     // A picture of walls is noise to a screen reader; the ways out it shows
     // are named in words below the description instead.
     if (!plain) {
@@ -63,6 +62,9 @@ Progress showScene(World& world)
     if (plain) {
         writeLine(exits);
     }
+    // Handed over where the description ends: a page that draws the map
+    // names it with the line, and gives a screen reader the line there too.
+    showWaysOut(exits);
     if (Creature* enemy = viewer.room->occupant) {
         if (const Progress progress = afterFight(world, *enemy, fight(world, *enemy)); progress.over()) {
             return progress;

@@ -121,6 +121,7 @@ public:
     void showWaysOut(std::u16string_view line) override
     {
         handed.push_back(utf8::encode(line));
+        writtenBefore.push_back(output());
     }
     void clearScreen() override
     {
@@ -131,6 +132,7 @@ public:
     bool plain = false;
     int clears = 0;
     std::vector<std::string> handed;
+    std::vector<std::string> writtenBefore;  // the output when each line was handed
 };
 
 using ForTheEar = WorldTest;
@@ -228,6 +230,12 @@ TEST_F(SwitchedFloor, PlainTextCanBeTurnedOnAndOffBetweenScenes)
     EXPECT_EQ(console.output(), normal);
     EXPECT_EQ(console.handed,
               std::vector<std::string>(3, "Куда идти: юг (дверь заперта), восток, запад."));
+    // Handed where the description ends (in plain text, after the line
+    // itself): a page puts it there for a screen reader.
+    const std::string description = utf8::encode(world->lowerCorridor2->description) + "\n";
+    ASSERT_EQ(console.writtenBefore.size(), 3U);
+    EXPECT_TRUE(console.writtenBefore[0].ends_with(description)) << console.writtenBefore[0];
+    EXPECT_TRUE(console.writtenBefore[1].ends_with(description + console.handed[1] + "\n")) << console.writtenBefore[1];
 }
 
 // The rule for a cleared screen is the console's, for every device: an

@@ -105,11 +105,11 @@ describe('the first scene', () => {
     near(wall[0].left, left + rightColumn * column, `the tab after the left wall ends at column ${rightColumn}`);
     near(wall[0].right, top[0].right, 'the right wall is under the corner');
 
-    // For screen readers: the input has a label, and the screen itself is
-    // the one live region, which holds the new text.
+    // For screen readers: the input has a label, and the one live region
+    // stands apart from the screen, which holds the input and the typed lines.
     assert.equal(await game.page.$eval('#command', (e) => [...e.labels].map((l) => l.textContent).join()), 'Команда');
     assert.deepEqual(await game.page.$$eval('[aria-live]', (all) => all.map((e) => [e.id, e.getAttribute('aria-live')])),
-      [['screen', 'polite']]);
+      [['spoken', 'polite']]);
 
     const shot = await game.page.screenshot({ fullPage: true });
     writeFileSync(join(artifactDir, `first-scene-${engine}.png`), shot);
@@ -631,9 +631,11 @@ describe('a screen reader', () => {
     const arrows = await game.page.$$eval('#output .arrow', (all) => all.map((e) => [e.getAttribute('aria-hidden'), e.textContent]));
     assert.ok(arrows.length > 0 && arrows.every(([h, t]) => h === 'true' && t === '------>'), JSON.stringify(arrows));
     assert.equal(await act(game, () => typeLine(game, 'иди на север')), 'key');
-    // The one live region is the screen, which is also what browse mode reads.
+    // The one live region stands apart; browse mode reads the screen, once
+    // the region has let go of what it told.
     const live = await game.page.$$eval('[aria-live]', (all) => all.map((e) => e.id));
-    assert.deepEqual(live, ['screen']);
+    assert.deepEqual(live, ['spoken']);
+    await game.page.waitForFunction(() => document.getElementById('spoken').childNodes.length === 0, { timeout: 20000 });
     const said = await game.page.$eval('#screen', (e) => e.innerText);
     for (const line of ['Текущее здоровье: 60', corridor, corridorDescription, guardIntro, KEY_NOTICE]) {
       assert.ok(said.includes(line), `the screen says ${line}`);
@@ -645,7 +647,9 @@ describe('a screen reader', () => {
     }));
     assert.equal(map.role, 'img');
     // Named with the ways out: the room's name is heard in its title line.
-    assert.match(map.label, /^Карта этажа\. Выходы: [а-я ,()]+\.$/);
+    // The line is the one the page keeps for a reader after the description.
+    const waysOut = await game.page.$eval('#output .sr-only', (e) => e.textContent.replace(/\n$/, ''));
+    assert.equal(map.label, `Карта этажа. ${waysOut}`);
     assert.ok(map.walls.includes(contentText('plan.8').split('\t')[0]), 'the walls are drawn');
     const read = await readOut();
     assert.doesNotMatch(read, /\+---|\|/, 'no wall is read out');
@@ -658,7 +662,7 @@ describe('a screen reader', () => {
       walk(tree);
       const images = nodes.filter((n) => n.role === 'image' || n.role === 'img');
       assert.equal(images.length, 1, `one picture: ${JSON.stringify(images)}`);
-      assert.match(images[0].name, /^Карта этажа\. Выходы: [а-я ,()]+\.$/);
+      assert.equal(images[0].name, `Карта этажа. ${waysOut}`);
       assert.ok(!nodes.some((n) => /\+---|------>/.test(n.name ?? '')), 'no box drawing and no arrow reaches the tree');
       const texts = nodes.filter((n) => n.role === 'StaticText' && (n.name ?? '').includes(guardIntro));
       assert.equal(texts.length, 1, `the guard is heard once: ${JSON.stringify(texts)}`);

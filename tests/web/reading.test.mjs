@@ -22,14 +22,7 @@ const cases = gameCases();
 // its input ends at the prompt: a page's input never ends.
 const opening = caseFile('opening.out').replace(/\n$/, '');
 const SWITCH = 'Для чтения с экрана';
-// The content's texts the tests look for (tests/web/content.mjs), and the
-// first scene's ways out as the scripted plain opening shows them, under
-// the room's description.
-const startRoom = contentText('player.room');
-const cell = contentText(`rooms.${startRoom}.name`);
-const cellDescription = contentText(`rooms.${startRoom}.description`);
-const plainOpening = caseFile('opening_plain.out').split('\n');
-const cellWays = plainOpening[plainOpening.indexOf(cellDescription) + 1];
+// The content's texts the tests look for (tests/web/content.mjs).
 const corridor = contentText('rooms.lowerCorridor3.name');
 // The sizes where the screen is lowest: 200 % zoom of a small window, and
 // a phone held sideways.
@@ -56,147 +49,8 @@ function noErrors(game) {
   assert.deepEqual(game.errors, [], 'the page reported errors');
 }
 
-// Installed before the page's scripts: every node added to the screen's
-// live region, with what a screen reader is given of it (its text, a
-// picture's name; nothing hidden from it) and whether it is announced (its
-// nearest live region is not off).
-function recordHeard() {
-  window.tyurmaHeard = [];
-  const spoken = (node) => {
-    if (node.nodeType === Node.TEXT_NODE) return node.data;
-    if (node.nodeType !== Node.ELEMENT_NODE || node.hidden || node.getAttribute('aria-hidden') === 'true') return '';
-    if (node.getAttribute('role') === 'img') return node.getAttribute('aria-label') ?? '';
-    return [...node.childNodes].map(spoken).join('');
-  };
-  // The whole document from its start: the game may write before the
-  // document is complete.
-  new MutationObserver((records) => {
-    for (const r of records) {
-      for (const node of r.addedNodes) {
-        const element = node.nodeType === Node.ELEMENT_NODE ? node : node.parentElement;
-        if (!element || !element.closest('#output') || element.closest('[aria-hidden="true"]')) continue;
-        const text = spoken(node);
-        if (text === '') continue;
-        const live = element.closest('[aria-live]');
-        const picture = element.closest('[role="img"]') !== null ||
-          (node.nodeType === Node.ELEMENT_NODE && node.querySelector('[role="img"]') !== null);
-        window.tyurmaHeard.push({
-          text, announced: live !== null && live.getAttribute('aria-live') !== 'off',
-          echo: element.closest('.echo') !== null, picture,
-        });
-      }
-    }
-  }).observe(document, { childList: true, subtree: true });
-}
-
 function newGame(viewport, options) {
   return openGame(browser, server.url, viewport, options);
-}
-
-// A map line of the game's text, as the page draws it in its picture.
-const mapLine = /^[\t +\-|=_]*(ТЫ ЗДЕСЬ)?[\t +\-|=_]*$/;
-
-// What a reader should hear of a piece of the game's text: no clear, no map
-// walls, no prompt arrow.
-function toHear(text) {
-  // A map stands only at the top of a screen, and no line of prose looks
-  // like one, so the top of every piece is tried.
-  return text.split(CLEAR).map((screen) => {
-    const lines = screen.split('\n');
-    let first = 0;
-    while (first < lines.length - 1 && lines[first].trim() !== '' && mapLine.test(lines[first])) first++;
-    return lines.slice(first).join('\n');
-  }).join('').replaceAll('------>', '');
-}
-
-const waysOut = /^Карта этажа\. (Выходы: [а-я ,()]+|Выходов нет)\.$/;
-
-describe('a screen reader', () => {
-  // The steps of the opening, each with the room whose scene it shows (if
-  // any): the first scene, a key press to the fight, a round of the fight,
-  // a key wait, then a command at the prompt. In plain text there is no
-  // picture, and the ways out are a line of the text.
-  for (const plain of [false, true]) {
-    test(`hears each new text once, the room's name once, and no line read back, step by step (${plain ? 'plain text' : 'with the map'})`, async () => {
-      const game = await newGame(undefined, { init: recordHeard, plain });
-      const page = game.page;
-      const heardSoFar = async () => page.evaluate(() => window.tyurmaHeard.length);
-      const textOf = async () => (await record(page)).text;
-      let mark = 0;
-      let written = '';
-      const step = async (name, room, action, exits) => {
-        if (action) await act(game, action);
-        else await state(page);
-        await settle(200);
-        const heard = (await page.evaluate(() => window.tyurmaHeard)).slice(mark);
-        mark += heard.length;
-        const now = await textOf();
-        const added = now.slice(written.length);
-        written = now;
-        const announced = heard.filter((h) => h.announced);
-        const said = announced.filter((h) => !h.picture).map((h) => h.text).join('');
-        const pictures = announced.filter((h) => h.picture).map((h) => h.text);
-        // Each new text once, as the game wrote it, without walls or arrows.
-        assert.equal(said.replace(/^\s+/, ''), toHear(added).replace(/^\s+/, ''), `${name}: what is announced`);
-        // No typed line is announced; it is on the screen all the same.
-        for (const h of heard.filter((x) => x.echo)) assert.equal(h.announced, false, `${name}: ${h.text} is read back`);
-        if (room) {
-          const all = announced.map((h) => h.text).join('\n');
-          assert.equal(all.split(room).length - 1, 1, `${name}: ${room} is heard once: ${JSON.stringify(pictures)}`);
-        }
-        if (plain) {
-          assert.deepEqual(pictures, [], `${name}: no picture in plain text`);
-          if (exits) assert.ok(said.includes(`\n${exits}\n`), `${name}: the ways out are heard as text`);
-        } else if (room) {
-          assert.equal(pictures.length, 1, `${name}: one picture`);
-          assert.match(pictures[0], waysOut, `${name}: the map is named with the ways out`);
-          if (exits) assert.equal(pictures[0], `Карта этажа. ${exits}`);
-        } else {
-          assert.deepEqual(pictures, [], `${name}: no picture`);
-        }
-        // In plain text the tree holds the whole log, the earlier scenes too.
-        if (game.cdp) await axTreeHolds(game, name, plain ? null : room);
-        return heard;
-      };
-      await step('the first scene', cell, null, cellWays);
-      await step('a key press to the fight menu', null, () => pressKey(game, 'Enter'));
-      const round = await step('a round of the fight', null, () => typeLine(game, 'а'));
-      assert.deepEqual(round.filter((h) => h.echo).map((h) => h.text), ['а\n'], 'the typed letter is on the screen');
-      await step('a key wait', null, () => pressKey(game, 'Enter'));
-      // The rest of the fight, to the prompt.
-      await play(game, inputLines(['opening.in']).slice(1));
-      written = await textOf();
-      mark = await heardSoFar();
-      const command = await step('a command', corridor, () => typeLine(game, 'иди на север'));
-      assert.deepEqual(command.filter((h) => h.echo).map((h) => h.text), ['иди на север\n']);
-      if (plain) {
-        // The log keeps the typed line, for browse mode and the saved text.
-        assert.ok((await page.$$eval('#output .echo', (all) => all.map((e) => e.textContent))).includes('иди на север\n'));
-      }
-      assert.deepEqual(game.errors, []);
-      await page.close();
-    });
-  }
-});
-
-// What Chromium gives assistive technology: the room's name in one node
-// only (its title line), the map one picture named with the ways out, and
-// the typed lines on the screen present (browse mode reads them).
-async function axTreeHolds(game, name, room) {
-  const typed = await game.page.$$eval('#output .echo', (all) => all.map((e) => e.textContent));
-  const { nodes } = await game.cdp.send('Accessibility.getFullAXTree');
-  const shown = nodes.filter((n) => !n.ignored && n.role?.value !== 'InlineTextBox');
-  const named = (n) => n.name?.value ?? '';
-  if (room) {
-    const holders = shown.filter((n) => named(n).includes(room) && n.role?.value !== 'RootWebArea');
-    assert.equal(holders.length, 1, `${name}: the tree names ${room} once: ${JSON.stringify(holders.map(named))}`);
-    assert.equal(holders[0].role.value, 'StaticText');
-  }
-  const images = shown.filter((n) => n.role?.value === 'image');
-  for (const image of images) assert.match(named(image), waysOut, `${name}: the picture's name`);
-  for (const line of typed) {
-    assert.ok(shown.some((n) => n.role?.value === 'StaticText' && named(n) === line), `${name}: ${line} is in the tree`);
-  }
 }
 
 describe('the plain-text switch', () => {
@@ -229,14 +83,21 @@ describe('the plain-text switch', () => {
     assert.equal(await focused(), 'plain');
     assert.equal(await page.$eval('#plain', (e) => [e.textContent, e.getAttribute('aria-pressed')].join()), `${SWITCH},false`);
 
-    // Its own Enter and Space switch it, and are no key press of the wait.
+    // Its own Enter and Space switch it, and are no key press of the wait
+    // (the next key after a press is the game's: the switch's own tests).
     const pressed = () => page.$eval('#plain', (e) => e.getAttribute('aria-pressed'));
     await pressKey(game, 'Enter');
     await settle();
     assert.equal(await pressed(), 'true');
+    await page.focus('#command');
+    await pressKey(game, 'ShiftTab');
+    assert.equal(await focused(), 'plain', 'no map between the switch and the input while it is on');
     await pressKey(game, ' ');
     await settle();
     assert.equal(await pressed(), 'false');
+    await page.focus('#command');
+    await pressKey(game, 'ShiftTab');
+    await pressKey(game, 'ShiftTab');
     await pressKey(game, ' ');
     await settle();
     assert.equal(await pressed(), 'true');
@@ -291,9 +152,12 @@ describe('the plain-text switch', () => {
     assert.ok(!plainPart.includes(CLEAR), `the screen is not emptied: ${JSON.stringify(plainPart.slice(0, 200))}`);
     assert.ok((await viewText(page)).startsWith(shownBefore), 'the earlier text is still there');
     assert.equal(await page.$$eval('#output .map', (all) => all.length), 1, 'no new map: only the one drawn before the switch');
-    assert.equal(await label(), cellMap, 'the earlier map keeps its name');
+    assert.equal(await label(), 'Карта этажа', 'the earlier map names no ways out that may no longer hold');
+    assert.equal(await page.$eval('#output .map', (e) => e.tabIndex), -1, 'nor takes the focus');
     assert.ok(plainPart.includes(`\n${corridor}\n`), `the corridor's name in the plain text: ${JSON.stringify(plainPart.slice(0, 300))}`);
-    assert.match(plainPart, /\nВыходы: [^\n]+\.\n/, 'the ways out are written as text');
+    // The line the earlier map was named with, now as text of the room's own.
+    const cellLine = cellMap.replace('Карта этажа. ', '');
+    assert.match(plainPart, new RegExp(`\n${cellLine.split(':')[0]}: [^\n]+\.\n`), 'the ways out are written as text');
     // Off again: the next screen is cleared and has its map. The switch
     // keeps the focus and its own Enter; the player goes back to the game.
     await page.click('#plain');
@@ -338,15 +202,17 @@ describe('the plain-text switch', () => {
     assert.equal(await act(game, () => pressKey(game, 'x')), 'key');
     assert.equal(await page.evaluate(() => window.asked), 2);
     const shown = await page.$eval('#output', (e) => e.textContent);
-    assert.equal(shown, '+--+\n|ТЫ ЗДЕСЬ|\nКамера.\nНажми любую клавишу, чтобы продолжить...\n\nКамера.\nВыходы: север.\n' +
+    // With the switch off the line is there for a reader too, hidden.
+    assert.equal(shown, '+--+\n|ТЫ ЗДЕСЬ|\nКамера.\nВыходы: север.\nНажми любую клавишу, чтобы продолжить...\n\nКамера.\nВыходы: север.\n' +
       'Нажми любую клавишу, чтобы продолжить...');
+    assert.equal(await page.$eval('#output .sr-only', (e) => e.textContent), 'Выходы: север.\n');
     assert.equal(await page.$$eval('#output .map', (all) => all.length), 1, 'no map in plain text');
     // Even a clear the game asks for in plain text keeps the log.
     assert.equal(await act(game, () => pressKey(game, 'x')), 'key');
     assert.ok((await page.$eval('#output', (e) => e.textContent)).startsWith(shown));
     await page.click('#plain');
     assert.equal(await act(game, () => pressKey(game, 'x')), 'key');
-    assert.equal(await page.$eval('#output', (e) => e.textContent), '+--+\n|ТЫ ЗДЕСЬ|\nКамера.\nНажми любую клавишу, чтобы продолжить...');
+    assert.equal(await page.$eval('#output', (e) => e.textContent), '+--+\n|ТЫ ЗДЕСЬ|\nКамера.\nВыходы: север.\nНажми любую клавишу, чтобы продолжить...');
     assert.equal(await label(), 'Карта этажа. Выходы: север.');
   });
 });
@@ -362,10 +228,10 @@ const standIn = `function createTyurma(m) {
       if (!plain) p.clear();
       else if (screen === 3) p.clear();
       else p.write('\\n');
-      p.exits('Выходы: север.');
       if (!plain) p.write('+--+\\n|ТЫ ЗДЕСЬ|\\n');
       p.write('Камера.\\n');
       if (plain) p.write('Выходы: север.\\n');
+      p.exits('Выходы: север.');
       p.write('Нажми любую клавишу, чтобы продолжить...');
       await p.awaitKey();
       p.write('\\n');

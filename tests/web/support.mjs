@@ -192,9 +192,11 @@ export async function launch() {
 // Keeps, from before the page's first script, everything the game shows in
 // its view: text as written (the map's lines as well, in their own element),
 // a CLEAR whenever the view is emptied, and the typed lines the page echoes
-// apart, so that the record compares with what the POSIX build writes.
+// apart, so that the record compares with what the POSIX build writes. Text
+// the page keeps for a screen reader alone (hidden from the eyes) is kept
+// apart too, in `unseen`.
 export function recordView() {
-  window.tyurmaRecord = { text: '', echoes: [], withEchoes: '', waits: 0 };
+  window.tyurmaRecord = { text: '', echoes: [], withEchoes: '', waits: 0, unseen: [] };
   // What the content security policy refused is an error of the page's.
   document.addEventListener('securitypolicyviolation', (e) => {
     console.error(`refused by the content security policy: ${e.violatedDirective} ${e.blockedURI}`);
@@ -222,6 +224,8 @@ export function recordView() {
         } else if (node.classList.contains('echo')) {
           rec.echoes.push(node.textContent);
           rec.withEchoes += node.textContent;
+        } else if (node.classList.contains('sr-only')) {
+          rec.unseen.push(node.textContent);
         } else if (r.target === output && !node.querySelector('.map')) {
           // Text the page draws in an element of its own, as the prompt's arrow.
           add(node.textContent);
@@ -290,7 +294,7 @@ export function viewText(page) {
     let text = '';
     const walk = document.createTreeWalker(document.getElementById('output'), NodeFilter.SHOW_TEXT);
     while (walk.nextNode()) {
-      if (!walk.currentNode.parentElement.closest('.echo')) text += walk.currentNode.data;
+      if (!walk.currentNode.parentElement.closest('.echo, .sr-only')) text += walk.currentNode.data;
     }
     return text;
   });
@@ -588,7 +592,7 @@ export function textBoxes(page, piece) {
     const walk = document.createTreeWalker(document.getElementById('output'), NodeFilter.SHOW_TEXT);
     while (walk.nextNode()) {
       const node = walk.currentNode;
-      if (node.parentElement.closest('.echo')) continue;
+      if (node.parentElement.closest('.echo, .sr-only')) continue;
       const at = node.data.indexOf(piece);
       if (at < 0) continue;
       const range = document.createRange();

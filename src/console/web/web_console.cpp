@@ -123,8 +123,11 @@ public:
     // The player can turn it on and off while the game goes on.
     bool plainText() override { return plainChosen() || pagePlainText() != 0; }
 
+    // The scene so far goes first, so that the page knows where the line
+    // stands in it.
     void showWaysOut(std::u16string_view text) override
     {
+        flush();
         const std::u16string line(text);
         pageExits(line.c_str(), static_cast<int>(line.size()));
     }

@@ -106,6 +106,7 @@ window.TyurmaInput = (function () {
     }
     current.units.push(10);
     current.history.sent(line, current.command);
+    current.lineEndEchoed = current.plain && current.command;
     side.proceed();
   }
 

@@ -62,6 +62,10 @@
       map: null,      // the map being written: { frame, picture, walls }
       mapLine: '',    // the part of the map's line written so far
       exits: '',      // the ways out of this screen's room, the map's name
+      // In plain text the echo of a sent command ends its line: it stands
+      // for the line end the game writes next, which would otherwise leave
+      // two empty lines before the next scene where a console shows one.
+      lineEndEchoed: false,
     };
     game = current;
     output.replaceChildren();
@@ -75,6 +79,11 @@
         if (game !== current) return;
         loading.hidden = true;
         current.started = true;
+        if (text !== '' && current.lineEndEchoed) {
+          current.lineEndEchoed = false;
+          if (text[0] === '\n') text = text.slice(1);
+          if (text === '') return;
+        }
         show(current, text);
       },
       // Plain text runs on as a log that a screen reader can read back: the

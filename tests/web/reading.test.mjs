@@ -255,15 +255,26 @@ describe('scripted games as plain text', () => {
       const game = await newGame(undefined, { plain: true });
       const end = await play(game, lines);
       const seen = await record(game.page);
+      // The echo of a sent command ends its line, as a console's does, so
+      // the line end the game writes after the command is not shown again:
+      // one empty line, not two, stands before the next scene. (Where the
+      // input ends, a piped game writes that line end too.)
+      const commandEnd = 'Введи команду (help для справки): \n';
+      const onScreen = expected.replaceAll(commandEnd, commandEnd.slice(0, -1));
       if (end.state === 'line') {
         assert.equal(end.linesLeft, 0, 'every line was read');
-        assert.equal(seen.text + '\n', expected);
       } else {
         assert.equal(end.state, 'ended');
-        assert.equal(seen.text, expected);
       }
+      assert.equal(seen.text, onScreen);
       // The whole game is still on the screen: nothing was emptied.
       assert.equal(await viewText(game.page), seen.text);
+      const doubled = await game.page.$$eval('#output .echo', (all) => all.filter((echo) => {
+        let after = '';
+        for (let node = echo.nextSibling; node !== null && after.length < 2; node = node.nextSibling) after += node.textContent;
+        return after.startsWith('\n\n');
+      }).length);
+      assert.equal(doubled, 0, 'two empty lines stand after a sent line');
       assert.equal(await game.page.$$eval('#output .map', (all) => all.length), 0, 'no map is drawn');
       noErrors(game);
       await game.page.close();

@@ -528,6 +528,10 @@ plain)
     # (a key going down and up again) ended one wait, not two.
     history=$(tm capture-pane -p -S - -t "$tmux_target" | sed 's/[[:space:]]*$//')
     grep -q 'Press any key' <<<"$history" && fail "PAUSE ran in plain text"
+    # The console's echo of Enter ended the command's line: one empty line
+    # stands between it and the next scene, as from a file.
+    [ "$(grep -A 2 -xF -- "$prompt иди на север" <<<"$history" | sed -n 3p)" = 'Текущее здоровье: 60' ] ||
+        fail "not one empty line after a typed command: $(grep -A 2 -xF -- "$prompt иди на север" <<<"$history" | tr '\n' '|')"
     notices=$(grep -c -F -- "$pause_pattern" <<<"$history")
     [ "$(grep -c -x -F -- "$pause_pattern" <<<"$history")" -eq "$notices" ] ||
         fail "a key wait's notice shares its line: $(grep -F -- "$pause_pattern" <<<"$history" | grep -v -x -F -- "$pause_pattern")"

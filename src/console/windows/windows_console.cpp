@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cwchar>
 #include <string>
+#include <utility>
 
 #include <fcntl.h>
 #include <io.h>
@@ -193,6 +194,7 @@ public:
         std::setvbuf(stdout, nullptr, _IOFBF, 1 << 14);
 
         readsConsole_ = isConsole(STD_INPUT_HANDLE);
+        echoesToConsole_ = readsConsole_ && isConsole(STD_OUTPUT_HANDLE);
         // The handler is in place before anything changes, so that nothing
         // is left changed by an event that comes in between.
         SetConsoleCtrlHandler(restoreOnControlEvent, TRUE);
@@ -205,6 +207,12 @@ public:
 
     void write(std::u16string_view text) override
     {
+        // In plain text the console's echo of a command's Enter already
+        // ended the line: the line end the game writes after the command
+        // would stand as an empty line of its own before the clear's one.
+        if (!text.empty() && std::exchange(lineEndEchoed_, false) && text.front() == u'\n') {
+            text.remove_prefix(1);
+        }
         // wchar_t is one UTF-16 code unit on Windows.
         for (const char16_t unit : text) {
             std::fputwc(static_cast<wchar_t>(unit), stdout);
@@ -214,6 +222,12 @@ public:
     void flush() override
     {
         std::fflush(stdout);
+    }
+
+    void prepareRead(ReadPurpose purpose) override
+    {
+        purpose_ = purpose;
+        flush();
     }
 
     int readUnit() override
@@ -227,6 +241,9 @@ public:
         if (unit == WEOF) {
             inputEnded_ = true;
             return endOfInput;
+        }
+        if (unit == L'\n') {
+            lineEndEchoed_ = echoesToConsole_ && purpose_ == ReadPurpose::command && plainText();
         }
         return static_cast<int>(unit);
     }
@@ -280,7 +297,10 @@ public:
 
 private:
     bool readsConsole_ = false;
+    bool echoesToConsole_ = false;
     bool inputEnded_ = false;
+    bool lineEndEchoed_ = false;
+    ReadPurpose purpose_ = ReadPurpose::command;
 };
 
 }  // namespace

@@ -32,7 +32,7 @@ import re
 import sys
 
 STAMP = re.compile(r"^\d\d:\d\d:\d\d\.\d+ - ")
-SPEECH = re.compile(r"^\d\d:\d\d:\d\d\.\d+ - SPEECH OUTPUT: '(.*)'(\{.*\}|\[.*\])\s*$", re.S)
+SPEECH = re.compile(r"^\d\d:\d\d:\d\d\.\d+ - SPEECH OUTPUT: '(.*)' ?(\{.*\}|\[.*\])\s*$", re.S)
 CONTINUED = " " * 18
 
 

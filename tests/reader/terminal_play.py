@@ -13,6 +13,7 @@ the game's text for this input, written by the game itself through a pipe.
 """
 import json
 import os
+import re
 import subprocess
 import sys
 import time
@@ -66,6 +67,27 @@ def main():
             sys.exit("the terminal's window never became active")
         for window in xdotool("search", "--pid", str(term.pid)).split():
             subprocess.run(["xdotool", "windowactivate", window], capture_output=True, timeout=LIMIT)
+        time.sleep(0.1)
+    # X may give the window its focus before the terminal has joined the
+    # accessibility bus (on a loaded machine): then the reader hears of no
+    # active window and says nothing of the terminal. Until it has heard,
+    # the focus is taken away to the root window and given back.
+    activated = re.compile(rb"window:activate for \[frame[^\]\n]*sakura")
+    retry = time.monotonic() + 5
+    while True:
+        with open(log, "rb") as f:
+            if activated.search(f.read()):
+                break
+        if time.monotonic() > deadline:
+            sys.exit("the reader never heard of the terminal's window")
+        if time.monotonic() > retry:
+            root = re.search(r"Window id: (0x[0-9a-f]+)", subprocess.run(
+                ["xwininfo", "-root"], capture_output=True, text=True, timeout=LIMIT).stdout).group(1)
+            subprocess.run(["xdotool", "windowfocus", root], capture_output=True, timeout=LIMIT)
+            time.sleep(0.3)
+            for window in xdotool("search", "--pid", str(term.pid)).split():
+                subprocess.run(["xdotool", "windowactivate", window], capture_output=True, timeout=LIMIT)
+            retry = time.monotonic() + 5
         time.sleep(0.1)
     actions = []
 

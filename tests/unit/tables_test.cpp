@@ -141,7 +141,7 @@ TEST(TableValues, TheCastTheWeaponsTheItemsAndTheWordsAreTheGames)
         lying += static_cast<std::size_t>(std::count_if(room->items.begin(), room->items.end(),
                                                         [](const Item* item) { return item; }));
     }
-    EXPECT_EQ(lying, std::size(items));
+    EXPECT_EQ(lying, std::size(items)) << "every item lying on a floor needs its row in this table";
 
     for (const auto& room : w.rooms) {
         EXPECT_EQ(room->isOpen, room.get() != w.lockedCell);

@@ -74,8 +74,9 @@ git status --short -- tests/e2e/cases tests/e2e/transcript
 # The lines the games showed and show no more, without the screen's escape
 # sequences, and where a test still holds one: the scripted games' own files
 # are written anew above, every other file of tests/ is looked in but the
-# generator's own floor (tests/content/floor.json), which need not follow
-# the game's.
+# generator's own floor (tests/content/floor.json) and the tests that make
+# broken copies of it (refusals_test.py, writes_test.py), whose texts are
+# that floor's and need not follow the game's.
 gone=build/rerecord/gone.txt
 sed 's/\x1b\[[0-9;]*[A-Za-z]//g' "$before"/*.out | sort -u >"$gone.old"
 sed 's/\x1b\[[0-9;]*[A-Za-z]//g' tests/e2e/cases/*.out | sort -u >"$gone.new"
@@ -128,8 +129,9 @@ texts = {t for t in pathlib.Path(sys.argv[1]).read_text(encoding="utf-8").split(
 texts |= {t.replace('"', '\\"') for t in texts}
 split = re.compile(r'"[ \t]*\n[ \t]*(?:u8|u|L)?"')
 skip = {"cases", "transcript", "node_modules"}
+own_floor = {f"tests/content/{name}" for name in ("floor.json", "refusals_test.py", "writes_test.py")}
 for path in sorted(pathlib.Path("tests").rglob("*")):
-    if not path.is_file() or skip & set(path.parts) or path.name == "floor.json":
+    if not path.is_file() or skip & set(path.parts) or path.as_posix() in own_floor:
         continue
     try:
         source = path.read_text(encoding="utf-8")

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "commands/dispatcher.h"
+#include "console/utf8.h"
 #include "floor/movement.h"
 #include "floor/prison_floor.h"
 #include "floor/scene.h"
@@ -61,8 +62,19 @@ TEST_F(Walk, TriesEveryNamedDirectionInOrderFromWhereTheLastLeftOff)
                                    [&](const Room& r) { return !r.north && open(r.east); });
     Room* noSouth = roomWhere("has no way south", [](const Room& r) { return !r.south; });
     Room* noWest = roomWhere("has no way west", [](const Room& r) { return !r.west; });
-    Room* noNorthSouthWest = roomWhere("has no way north, south or west", [](const Room& r) {
-        return !r.north && !r.south && !r.west;
+    // The first room with three ways that lead nowhere, and a line that
+    // names those three, in the order of the directions.
+    std::u16string threeFailed;
+    Room* threeDeadEnds = roomWhere("has three ways that lead nowhere", [&](const Room& r) {
+        threeFailed.clear();
+        int failed = 0;
+        for (const Direction& direction : directions) {
+            if (!(r.*direction.exit) && failed < 3) {
+                threeFailed += std::u16string(failed++ == 0 ? u"иди на " : u", на ");
+                threeFailed += direction.words.front();
+            }
+        }
+        return failed == 3;
     });
     Room* lockedSouth = roomWhere("has a locked room south", [](const Room& r) {
         return r.south && !r.south->isOpen;
@@ -94,8 +106,7 @@ TEST_F(Walk, TriesEveryNamedDirectionInOrderFromWhereTheLastLeftOff)
         {start, u"иди Север", start, 1, "Не знаю я такого направления для ходьбы.\n"},
         {start, u"иди домой", start, 1, "Не знаю я такого направления для ходьбы.\n"},
         // Three failed directions: each answers under its own scene.
-        {noNorthSouthWest, u"иди на север, на юг, на запад", noNorthSouthWest, 3,
-         "Дальше некуда идти.\n"},
+        {threeDeadEnds, threeFailed.c_str(), threeDeadEnds, 3, "Дальше некуда идти.\n"},
     };
     for (const Case& c : cases) {
         world->player->room = c.from;
@@ -161,14 +172,12 @@ TEST_F(Dispatch, AnExitWordEndsTheGameAfterTheOtherHandlers)
 
 TEST_F(Dispatch, AnswersUnknownLinesUnderTheRedrawnScene)
 {
-    const std::string help =
-        "Команды пишутся маленькими буквами:\n"
-        "  иди на север, на юг, на восток, на запад - пойти в ту сторону;\n"
-        "    понимаются и слова вверх, вниз, вперёд, назад, налево, направо;\n"
-        "  возьми, брось, осмотри ПРЕДМЕТ - взять, бросить или осмотреть вещь;\n"
-        "  используй ПРЕДМЕТ - применить аптечку или ключ;\n"
-        "  выход - закончить игру.\n"
-        "В бою выбирай действие буквой а, б, в или г и нажимай Enter.\n";
+    // The help's own words are guarded by HelpText.IsTheGamesSevenLines;
+    // here only which lines get it, so it is taken from the table.
+    std::string help;
+    for (const char16_t* line : helpText()) {
+        help += utf8::encode(line) + '\n';
+    }
     const std::string fallback = "Не могу понять команду. Перефразируй её.\n";
     struct Case {
         const char16_t* line;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <map>
@@ -131,8 +132,16 @@ TEST(TableValues, TheCastTheWeaponsTheItemsAndTheWordsAreTheGames)
         EXPECT_EQ(item.keyword, c.keyword);
         EXPECT_EQ(item.kind, c.kind);
         EXPECT_EQ(item.use, c.use);
-        EXPECT_EQ((w.*c.room)->items, (std::array<Item*, roomItemSlotCount>{w.*c.row}));
+        const auto& lying = (w.*c.room)->items;
+        EXPECT_NE(std::find(lying.begin(), lying.end(), w.*c.row), lying.end());
     }
+    // And nothing else lies on the floors (a room may hold more than one).
+    std::size_t lying = 0;
+    for (const auto& room : w.rooms) {
+        lying += static_cast<std::size_t>(std::count_if(room->items.begin(), room->items.end(),
+                                                        [](const Item* item) { return item; }));
+    }
+    EXPECT_EQ(lying, std::size(items)) << "every item lying on a floor needs its row in this table";
 
     for (const auto& room : w.rooms) {
         EXPECT_EQ(room->isOpen, room.get() != w.lockedCell);

@@ -70,9 +70,10 @@ def main():
         time.sleep(0.1)
     # X may give the window its focus before the terminal has joined the
     # accessibility bus (on a loaded machine): then the reader hears of no
-    # active window and says nothing of the terminal. Until it has heard,
-    # the focus is taken away to the root window and given back.
-    activated = re.compile(rb"window:activate for \[frame[^\]\n]*sakura")
+    # active window or focused terminal and says nothing of the terminal.
+    # Until it has heard of one, the focus is taken away to the root window
+    # and given back.
+    activated = re.compile(rb"window:activate for \[frame[^\]\n]*sakura|locusOfFocus: \[terminal")
     retry = time.monotonic() + 5
     while True:
         with open(log, "rb") as f:

@@ -23,6 +23,7 @@
 #include "console/posix/job_control.h"
 #include "console/posix/joined_characters.h"
 #include "console/posix/key_parser.h"
+#include "console/posix/wide_text.h"
 #include "console/utf8.h"
 
 namespace tyurma::posix {
@@ -92,17 +93,6 @@ std::wstring spelled(std::string_view bytes)
         }
     }
     return spelling;
-}
-
-std::wstring wide(std::string_view bytes)
-{
-    std::size_t at = 0;
-    utf8::Decoder decoder([bytes, &at] { return at < bytes.size() ? static_cast<unsigned char>(bytes[at++]) : -1; });
-    std::wstring text;
-    for (int code; (code = decoder.nextCodePoint()) >= 0;) {
-        text.push_back(static_cast<wchar_t>(code));
-    }
-    return text;
 }
 
 // A mark that the terminal draws on the character before it, in its cell.

@@ -17,31 +17,11 @@
 #include "console/posix/key_parser.h"
 #include "console/posix/line_editor.h"
 #include "console/posix/typed_line.h"
-#include "console/utf8.h"
+#include "console/posix/wide_text.h"
 
 namespace tyurma::posix {
 
 namespace {
-
-std::wstring wide(std::string_view bytes)
-{
-    std::size_t at = 0;
-    utf8::Decoder decoder([bytes, &at] { return at < bytes.size() ? static_cast<unsigned char>(bytes[at++]) : -1; });
-    std::wstring text;
-    for (int code; (code = decoder.nextCodePoint()) >= 0;) {
-        text.push_back(static_cast<wchar_t>(code));
-    }
-    return text;
-}
-
-std::string narrow(const std::wstring& text)
-{
-    std::string bytes;
-    for (const wchar_t c : text) {
-        utf8::appendCodePoint(bytes, static_cast<char32_t>(c));
-    }
-    return bytes;
-}
 
 class PlainLineReader final : public LineEditor {
 public:

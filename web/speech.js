@@ -9,6 +9,13 @@
 // stands apart from the screen, hidden from the eyes, and is taken out of it
 // again once a reader has had it: browse mode reads the screen, where the
 // same text stays, once.
+//
+// The region holds one text at a time: a new one takes the place of the
+// one before. Readers take a region's change by its offsets and may read
+// the region whole: with an older text still beside the new one, Chromium
+// re-reports both and the older is heard again, and an older one taken out
+// on its own timer while the new one comes in shifts the offsets a reader
+// reads the new one at, so that in Firefox it is lost.
 window.TyurmaSpeech = (function () {
   const region = document.getElementById('spoken');
   // Long enough for a reader on a loaded machine to have taken the text.
@@ -27,7 +34,9 @@ window.TyurmaSpeech = (function () {
   function begin() {
     if (ready) return;
     ready = true;
-    for (const text of held.splice(0)) put(text);
+    // What came while the page loaded is told as one text: one would
+    // take the place of another.
+    if (held.length > 0) put(held.splice(0).join(''));
   }
   function whenLoaded() {
     setTimeout(begin, 300);
@@ -35,11 +44,13 @@ window.TyurmaSpeech = (function () {
   if (document.readyState === 'complete') whenLoaded();
   else window.addEventListener('load', whenLoaded, { once: true });
 
+  let expiry = null;
   function put(text) {
     const said = document.createElement('div');
     said.textContent = text;
-    region.append(said);
-    setTimeout(() => said.remove(), keptMs);
+    clearTimeout(expiry);
+    region.replaceChildren(said);
+    expiry = setTimeout(() => said.remove(), keptMs);
   }
 
   // What the game writes before it waits is told as one text: a reader

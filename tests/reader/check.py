@@ -21,11 +21,17 @@ digit a word break. The game's words and the spoken words are aligned
 once); a game line is heard when all its words were taken, in a row.
 Words of utterances
 that no game line took are the rest: Orca's own words (roles, names of
-windows and landmarks) and whatever the game did not write. The rest must
+windows and landmarks) and whatever the game did not write. In a terminal
+a newer Orca speaks output that runs over several lines from the start of
+the line where it began: the line the cursor stood on (the prompt and the
+command typed, a key notice) comes again before the new text. Those words
+are the reader's own context, taken from its log ("First line of
+insertion"), and left out; what the output itself holds is checked. The rest must
 hold no game line again (a text heard twice), no line the player sent, no
 fight letter or weapon number, and no typed letter: the rest within one
 action's stretch of the log is checked against what that action typed.
 """
+import ast
 import difflib
 import json
 import re
@@ -36,8 +42,36 @@ SPEECH = re.compile(r"^\d\d:\d\d:\d\d\.\d+ - SPEECH OUTPUT: '(.*)' ?(\{.*\}|\[.*
 CONTINUED = " " * 18
 
 
+INSERTION = re.compile(r"object:text-changed:insert for \[terminal\b.*?\((\d+), \d+, ")
+FIRST_LINE = re.compile(r"TERMINAL: First line of insertion: (\(.*\))\s*$", re.S)
+
+
+def context_words(entry, state):
+    """Follows the terminal script's log entries of one insertion; returns
+    the words of the line's head that Orca puts before the inserted text
+    once it has said it will ("Adjusted insertion"), else None."""
+    m = INSERTION.search(entry)
+    if m and "Dequeued" in entry:
+        state.clear()
+        state["at"] = int(m.group(1))
+        return None
+    m = FIRST_LINE.search(entry)
+    if m and "at" in state:
+        try:
+            line, begin, _ = ast.literal_eval(m.group(1))
+        except (ValueError, SyntaxError):
+            return None
+        state["head"] = line[:max(0, state["at"] - begin)]
+        return None
+    if "TERMINAL: Adjusted insertion:" in entry and "head" in state:
+        return words(state.pop("head"))
+    return None
+
+
 def utterances(log, start, end):
-    """(offset, text) of every utterance logged from byte start to end."""
+    """(offset, text, skip) of every utterance logged from byte start to
+    end; skip, how many of its first words are the terminal line's head
+    that the reader said again as context."""
     with open(log, "rb") as f:
         data = f.read()[start:end]
     found = []
@@ -57,10 +91,19 @@ def utterances(log, start, end):
     if entry is not None:
         found.append((at, entry))
     spoken = []
+    state, head = {}, None
     for at, entry in found:
         m = SPEECH.match(entry)
         if m:
-            spoken.append((at, m.group(1)))
+            text, skip = m.group(1), 0
+            if head and words(text)[:len(head)] == head:
+                skip = len(head)
+            head = None
+            spoken.append((at, text, skip))
+            continue
+        said = context_words(entry, state)
+        if said is not None:
+            head = said
     return spoken
 
 
@@ -82,8 +125,8 @@ class Speech:
 
     def __init__(self, spoken):
         self.words, self.offsets, self.sources = [], [], []
-        for index, (at, text) in enumerate(spoken):
-            for w in words(text):
+        for index, (at, text, skip) in enumerate(spoken):
+            for w in words(text)[skip:]:
                 self.words.append(w)
                 self.offsets.append(at)
                 self.sources.append(index)
@@ -215,7 +258,7 @@ def main():
             if len(sent) != 1 or sent.isspace():
                 continue
             begin = actions[index - 1]["at"] if index > 0 else play["start"]
-            heard = [text for at, text in speech.spoken if begin <= at < action["at"]]
+            heard = [text for at, text, _ in speech.spoken if begin <= at < action["at"]]
             # The option starts a line, or a word where the page joins lines.
             if not any(re.search(r"(^|\s)" + re.escape(sent) + r"\) ", text) for text in heard):
                 fault("a letter to type not heard as an option", f"before {sent!r} was typed no option {sent + ')'!r} was heard: a listener cannot know "

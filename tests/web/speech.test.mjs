@@ -148,6 +148,11 @@ describe('what a screen reader is told', () => {
         }
         assert.equal(heard.replace(/^\s+/, ''), toHear(added).replace(/^\s+/, ''), `${name}: what is told`);
         await standApart(page, name);
+        // Only the new text stands in the region: an older one beside it is
+        // read again with it (Chromium re-reports the region), and one taken
+        // out while the next comes in moves the offsets a reader reads at.
+        const inRegion = await page.$$eval('#spoken > *', (all) => all.map((e) => e.textContent));
+        assert.deepEqual(inRegion, [said[0]], `${name}: the region holds the new text alone`);
         return { said: said[0], waysOut };
       };
       const first = await step('the first scene');

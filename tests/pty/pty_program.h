@@ -90,6 +90,9 @@ struct Start {
     // TERM in its environment: left as it is, set to a value, or taken out.
     enum class Term { inherited, set, unset } termIs = Term::inherited;
     std::string term;
+    // A shared library preloaded into the program (LD_PRELOAD); none when
+    // empty.
+    std::string preload;
 };
 
 inline Start startOf(bool asJob, unsigned short columns)
@@ -154,6 +157,9 @@ public:
         }
         if (start.termIs == Start::Term::set) {
             environment.push_back("TERM=" + start.term);
+        }
+        if (!start.preload.empty()) {
+            environment.push_back("LD_PRELOAD=" + start.preload);
         }
         std::vector<char*> envp;
         for (std::string& entry : environment) {

@@ -126,7 +126,9 @@ TEST_F(RecordFile, ASignalAtAWaitLeavesTheRecordWhole)
 // The terminal hung up while the game waits (its window closed, `tmux
 // kill-pane`), with no SIGHUP sent to the game itself: the game ends as a
 // SIGHUP ends it. A key wait is not answered by it, no read takes it for
-// the end of input, and the record holds nothing after the wait.
+// the end of input, and the record holds nothing after the wait. Also in
+// the moment before the kernel has hung the terminal up, when it wakes the
+// game and still answers tcgetattr (held open by a preloaded library).
 TEST_F(RecordFile, AHangupEndsTheGameAsSighupDoes)
 {
     const std::string expected = scriptedRecord();
@@ -135,11 +137,16 @@ TEST_F(RecordFile, AHangupEndsTheGameAsSighupDoes)
         const char* what;
         bool plain;
         bool atMenu;
+        bool late;
     } waits[] = {
-        {"at a key wait", false, false},
-        {"at the fight menu, in the line editor", false, true},
-        {"at a key wait, in plain text", true, false},
-        {"at the fight menu, in plain text", true, true},
+        {"at a key wait", false, false, false},
+        {"at the fight menu, in the line editor", false, true, false},
+        {"at a key wait, in plain text", true, false, false},
+        {"at the fight menu, in plain text", true, true, false},
+        {"at a key wait, not yet hung up", false, false, true},
+        {"at the fight menu, in the line editor, not yet hung up", false, true, true},
+        {"at a key wait, in plain text, not yet hung up", true, false, true},
+        {"at the fight menu, in plain text, not yet hung up", true, true, true},
     };
     for (const auto& wait : waits) {
         SCOPED_TRACE(wait.what);
@@ -149,6 +156,9 @@ TEST_F(RecordFile, AHangupEndsTheGameAsSighupDoes)
         start.asJob = true;
         start.shellOutlivesHangup = true;
         start.arguments = arguments;
+        if (wait.late) {
+            start.preload = TYURMA_LATE_HANGUP_SHIM;
+        }
         PtyProgram game(TYURMA_GAME_BINARY, start);
         ASSERT_TRUE(game.started());
         const auto notice = game.waitForText(kNotice);

@@ -329,8 +329,15 @@ void endIfHungUp()
     }
     const int savedErrno = errno;
     termios settings;
-    // A terminal that hung up answers every question with EIO.
-    if (tcgetattr(terminalFd, &settings) != 0 && errno == EIO) {
+    // A terminal that hung up answers every question with EIO. Its other
+    // side closing (a pty's master: the window closed) wakes the reader
+    // with POLLHUP a moment before the kernel has hung the terminal up, and
+    // until then it still answers; POLLHUP on a terminal says it all the
+    // same.
+    pollfd watched{terminalFd, POLLIN, 0};
+    const bool hungUp = (tcgetattr(terminalFd, &settings) != 0 && errno == EIO)
+        || (poll(&watched, 1, 0) > 0 && (watched.revents & POLLHUP) != 0);
+    if (hungUp) {
         raise(SIGHUP);
     }
     errno = savedErrno;

@@ -19,17 +19,21 @@ words: lower case, "ё" as "е", every character that is not a letter or a
 digit a word break. The game's words and the spoken words are aligned
 (difflib's longest matching stretches: in order, each spoken word taken
 once); a game line is heard when all its words were taken, in a row.
-Words of utterances
-that no game line took are the rest: Orca's own words (roles, names of
-windows and landmarks) and whatever the game did not write. In a terminal
-a newer Orca speaks output that runs over several lines from the start of
-the line where it began: the line the cursor stood on (the prompt and the
-command typed, a key notice) comes again before the new text. Those words
-are the reader's own context, taken from its log ("First line of
-insertion"), and left out; what the output itself holds is checked. The rest must
-hold no game line again (a text heard twice), no line the player sent, no
-fight letter or weapon number, and no typed letter: the rest within one
-action's stretch of the log is checked against what that action typed.
+Words of utterances that no game line took are the rest: Orca's own words
+(roles, names of windows and landmarks) and whatever the game did not
+write.
+
+In a terminal Orca 48 speaks output that runs over several lines from the
+start of the line where it began: the line the cursor stood on (the
+prompt and the command typed, a key notice) comes again before the new
+text, in every terminal program. Those words are the reader's own
+context, taken from its log ("First line of insertion"), and left out;
+what the output itself holds is checked.
+
+The rest must hold no game line again (a text heard twice), no line the
+player sent, no fight letter or weapon number, and no typed letter: the
+rest within one action's stretch of the log is checked against what that
+action typed.
 """
 import ast
 import difflib

@@ -41,22 +41,26 @@ struct stat madeFile {};
 // game's own flow, since a handler may neither build a text nor ask for
 // the system's words: the line for the failure the game met, and one for
 // each failure a handler's own write could meet (the start of the line
-// alone, for a failure of no other name).
-std::string brokeLine;
+// alone, for a failure of no other name). Never destroyed: a handler may
+// still read them while the program's own end runs the destructors.
 struct Failure {
     int error;
     std::string line;
 };
-std::vector<Failure> handlerFailures;
-std::string brokeLineStart;
+struct BrokeLines {
+    std::string line;
+    std::vector<Failure> failures;
+    std::string start;
+};
+BrokeLines& broke = *new BrokeLines;
 volatile std::sig_atomic_t handlerError = 0;
 
 // Only async-signal-safe calls: the handlers come here too. False, with
 // errno set, when the file took not all of it.
-bool writeOut(const char* bytes, std::size_t size)
+bool writeAllTo(int fd, const char* bytes, std::size_t size)
 {
     while (size > 0) {
-        const ssize_t written = ::write(recordFd, bytes, size);
+        const ssize_t written = ::write(fd, bytes, size);
         if (written > 0) {
             bytes += written;
             size -= static_cast<std::size_t>(written);
@@ -70,6 +74,16 @@ bool writeOut(const char* bytes, std::size_t size)
         }
     }
     return true;
+}
+
+bool writeOut(const char* bytes, std::size_t size)
+{
+    return writeAllTo(recordFd, bytes, size);
+}
+
+void writeError(const char* bytes, std::size_t size)
+{
+    static_cast<void>(writeAllTo(STDERR_FILENO, bytes, size));
 }
 
 // A game without a terminal has no handlers of the terminal's; these still
@@ -121,25 +135,12 @@ std::u16string systemWords(int error)
 
 void prepareBrokeLines(std::u16string_view name)
 {
+    broke.failures.clear();
     for (const int error : {ENOSPC, EDQUOT, EFBIG, EIO, EROFS, EPIPE, EAGAIN, EBADF, EINVAL, ENXIO, EPERM}) {
-        handlerFailures.push_back({error, utf8::encode(recordBrokeWord(name, systemWords(error)))});
+        broke.failures.push_back({error, utf8::encode(recordBrokeWord(name, systemWords(error)))});
     }
     const std::string whole = utf8::encode(recordBrokeWord(name, u""));
-    brokeLineStart = whole.substr(0, whole.size() - 1);
-}
-
-// Async-signal-safe, for the handlers.
-void writeError(const char* bytes, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t written = ::write(STDERR_FILENO, bytes, size);
-        if (written > 0) {
-            bytes += written;
-            size -= static_cast<std::size_t>(written);
-        } else if (!(written < 0 && errno == EINTR)) {
-            return;
-        }
-    }
+    broke.start = whole.substr(0, whole.size() - 1);
 }
 
 // A signal ends a game whose record broke off: it says so, as the game's
@@ -151,11 +152,11 @@ void sayRecordBroke()
     if (owner >= 0 && owner != getpgrp()) {
         return;
     }
-    if (!brokeLine.empty()) {
-        writeError(brokeLine.data(), brokeLine.size());
+    if (!broke.line.empty()) {
+        writeError(broke.line.data(), broke.line.size());
         return;
     }
-    for (const Failure& failure : handlerFailures) {
+    for (const Failure& failure : broke.failures) {
         if (failure.error == handlerError) {
             writeError(failure.line.data(), failure.line.size());
             return;
@@ -169,7 +170,7 @@ void sayRecordBroke()
         number[--at] = static_cast<char>('0' + value % 10);
         value /= 10;
     } while (value != 0);
-    writeError(brokeLineStart.data(), brokeLineStart.size());
+    writeError(broke.start.data(), broke.start.size());
     writeError(number + at, sizeof number - at);
 }
 
@@ -225,7 +226,7 @@ private:
     void fail()
     {
         reason_ = systemWords(errno);
-        brokeLine = utf8::encode(recordBrokeWord(name_, reason_));
+        broke.line = utf8::encode(recordBrokeWord(name_, reason_));
         broken = 1;
         queuedSize = 0;
     }

@@ -4,6 +4,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "console/device.h"
 #include "console/transcript.h"
@@ -41,14 +42,22 @@ ConsoleDevice& device()
     return chosenDevice != nullptr ? *chosenDevice : platformConsole();
 }
 
+// The device showed the Enter of the command just read as a line end.
+bool lineEndShown = false;
+
 // Everything the game writes passes here, so the record holds exactly what
 // was written, in the mode played.
 void put(std::u16string_view text)
 {
-    if (!text.empty()) {
-        outputBegun = true;
+    if (text.empty()) {
+        return;
     }
-    device().write(text);
+    outputBegun = true;
+    std::u16string_view shown = text;
+    if (std::exchange(lineEndShown, false) && shown.front() == u'\n') {
+        shown.remove_prefix(1);
+    }
+    device().write(shown);
     if (record) {
         record->written(text);
     }
@@ -235,6 +244,7 @@ bool readLine(std::u16string& line)
     for (;;) {
         const int unit = takeUnit();
         if (unit == '\n') {
+            lineEndShown = device().echoedLineEnd();
             return true;
         }
         if (unit == endOfInput) {

@@ -43,6 +43,13 @@ public:
     // the input has ended, and on every call after that.
     virtual int readUnit() = 0;
 
+    // Whether the Enter that ended the command line just read was shown as
+    // a line end (plain text read and echoed at a terminal or console). The
+    // game's own line end after the command is then not written again: it
+    // would stand as an empty line that a game read from a file does not
+    // have. The record keeps it.
+    virtual bool echoedLineEnd() { return false; }
+
     // Leaves an empty screen with the cursor at its top left; pending output
     // is flushed first.
     virtual void clearScreen() = 0;

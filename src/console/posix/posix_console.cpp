@@ -101,16 +101,13 @@ public:
 
     bool plainText() override { return plain_; }
 
+    // The game's own reader echoes Enter as the line end.
+    bool echoedLineEnd() override { return plainReader_; }
+
     void write(std::u16string_view text) override
     {
         if (gone_) {
             return;
-        }
-        // The line end the game writes after a command is the one the
-        // reader echoed for Enter: written again, it would stand as an
-        // empty line that a game read from a file does not have.
-        if (!text.empty() && std::exchange(lineEndEchoed_, false) && text.front() == u'\n') {
-            text.remove_prefix(1);
         }
         const std::size_t from = output_.size();
         utf8::append(output_, text);
@@ -275,9 +272,9 @@ private:
     // wrote, and what the game waits for once more, which a screen reader
     // then reads: the key wait's notice, the prompt and what was typed
     // after it, or for an answer the question asked since the last read
-    // (the fight's status line and menu, the weapon list), its empty lines
-    // left out. Nothing else is written again. Output held back in the
-    // background goes out instead, as it ends with that itself.
+    // (the fight's status line and menu, the weapon list), the line ends
+    // before it left out. Nothing else is written again. Output held back
+    // in the background goes out instead, as it ends with that itself.
     void resumePlain()
     {
         if (output_.empty()) {
@@ -434,7 +431,6 @@ private:
             }
         }
         sinceRead_.clear();
-        lineEndEchoed_ = plainReader_ && purpose_ == ReadPurpose::command && input_.back() == '\n';
         return true;
     }
 
@@ -471,8 +467,6 @@ private:
     std::string plainLine_;
     // What the game wrote since it last took a line or a key, in plain text.
     std::string sinceRead_;
-    // The reader ended the command's line on the screen.
-    bool lineEndEchoed_ = false;
     ReadPurpose purpose_ = ReadPurpose::command;
     Reading reading_ = Reading::line;
     // What a key wait, or the editor's key parser, read beyond its key.

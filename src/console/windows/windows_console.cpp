@@ -15,7 +15,6 @@
 #include <cstdlib>
 #include <cwchar>
 #include <string>
-#include <utility>
 
 #include <fcntl.h>
 #include <io.h>
@@ -194,11 +193,11 @@ public:
         std::setvbuf(stdout, nullptr, _IOFBF, 1 << 14);
 
         readsConsole_ = isConsole(STD_INPUT_HANDLE);
-        echoesToConsole_ = readsConsole_ && isConsole(STD_OUTPUT_HANDLE);
+        const bool writesConsole = isConsole(STD_OUTPUT_HANDLE);
+        echoesToConsole_ = readsConsole_ && writesConsole;
         // The handler is in place before anything changes, so that nothing
         // is left changed by an event that comes in between.
         SetConsoleCtrlHandler(restoreOnControlEvent, TRUE);
-        const bool writesConsole = isConsole(STD_OUTPUT_HANDLE);
         codePages.switchToGame(readsConsole_, writesConsole);
         if (readsConsole_ || writesConsole) {
             title.switchToGame();
@@ -207,12 +206,6 @@ public:
 
     void write(std::u16string_view text) override
     {
-        // In plain text the console's echo of a command's Enter already
-        // ended the line: the line end the game writes after the command
-        // would stand as an empty line of its own before the clear's one.
-        if (!text.empty() && std::exchange(lineEndEchoed_, false) && text.front() == u'\n') {
-            text.remove_prefix(1);
-        }
         // wchar_t is one UTF-16 code unit on Windows.
         for (const char16_t unit : text) {
             std::fputwc(static_cast<wchar_t>(unit), stdout);
@@ -224,11 +217,8 @@ public:
         std::fflush(stdout);
     }
 
-    void prepareRead(ReadPurpose purpose) override
-    {
-        purpose_ = purpose;
-        flush();
-    }
+    // In plain text the console's echo of a command's Enter ends the line.
+    bool echoedLineEnd() override { return echoesToConsole_ && plainText(); }
 
     int readUnit() override
     {
@@ -241,9 +231,6 @@ public:
         if (unit == WEOF) {
             inputEnded_ = true;
             return endOfInput;
-        }
-        if (unit == L'\n') {
-            lineEndEchoed_ = echoesToConsole_ && purpose_ == ReadPurpose::command && plainText();
         }
         return static_cast<int>(unit);
     }
@@ -267,20 +254,16 @@ public:
             std::system("PAUSE");
             return;
         }
-        if (readsConsole_) {
-            // PAUSE would speak in the system's language and leave its line
-            // open; a screen reader hears the game's own notice instead, and
-            // the next text starts a line of its own.
-            write(keyWaitNotice);
-            flush();
-            readOneKeyPress();
-            write(u"\n");
-            flush();
-            return;
-        }
-        // "PAUSE" would read a byte of the redirected input, which belongs
-        // to the game; there is no key to wait for anyway.
+        // In plain text PAUSE would speak in the system's language and leave
+        // its line open; a screen reader hears the game's own notice
+        // instead, and the next text starts a line of its own. From
+        // redirected input PAUSE would read a byte that belongs to the game;
+        // there is no key to wait for anyway.
         write(keyWaitNotice);
+        flush();
+        if (readsConsole_) {
+            readOneKeyPress();
+        }
         write(u"\n");
         flush();
     }
@@ -299,8 +282,6 @@ private:
     bool readsConsole_ = false;
     bool echoesToConsole_ = false;
     bool inputEnded_ = false;
-    bool lineEndEchoed_ = false;
-    ReadPurpose purpose_ = ReadPurpose::command;
 };
 
 }  // namespace

@@ -48,6 +48,8 @@ out=$build/packages
 jobs=$(nproc)
 rm -rf "$out"
 mkdir -p "$out"
+# Whole, since the page's zip is written from inside its folder.
+out=$(realpath "$out")
 made=()
 
 # The release's source: what git tracks, in the working tree's state, but
@@ -61,7 +63,7 @@ make_source() {
     files=$(mktemp)
     if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
         git ls-files -z -- ':(attr:!export-ignore)' | while IFS= read -r -d '' file; do
-            [ -e "$file" ] && printf '%s\0' "$file"
+            [ ! -e "$file" ] || printf '%s\0' "$file"
         done >"$files"
     else
         find . \( -path ./build -o -path ./.git -o -path ./debian \) -prune -o -type f -printf '%P\0' >"$files"
@@ -124,7 +126,7 @@ make_page() {
     ./scripts/build-web.sh "$dir"
     local zip=tyurma-$version-page.zip files
     mapfile -t files < <(cd "$dir/page" && find . -type f -printf '%P\n' | LC_ALL=C sort)
-    (cd "$dir/page" && cmake -E tar cf "$OLDPWD/$out/$zip" --format=zip \
+    (cd "$dir/page" && cmake -E tar cf "$out/$zip" --format=zip \
         --mtime="$(date -u -d "@$SOURCE_DATE_EPOCH" '+%Y-%m-%d %H:%M:%S UTC')" -- "${files[@]}")
     made+=("$zip")
 }

@@ -66,10 +66,10 @@ def read_weapons(content):
         if attack is not None and attack not in offered:
             content.no_routine(row, 'attack', attack, f'"{attack}" of "{id}"', offered)
         lines.append(f'inline const Weapon {id} = {{\n'
-                     f'    .name = {cxx_text(name or "")},\n'
-                     f'    .instrumental = {cxx_text(instrumental or "")},\n'
-                     f'    .description = {cxx_text(description or "")},\n'
-                     f'    .actionLabel = {cxx_text(action or "")},\n'
+                     f'    .name = {cxx_text(name)},\n'
+                     f'    .instrumental = {cxx_text(instrumental)},\n'
+                     f'    .description = {cxx_text(description)},\n'
+                     f'    .actionLabel = {cxx_text(action)},\n'
                      f'    .damage = {damage},\n'
                      f'    .ammo = {ammo},\n'
                      f'    .automatic = {cxx_flag(automatic)},\n'
@@ -93,7 +93,7 @@ def read_creature(content, row):
     content.weapons.knows(weapon, lambda: row.refuse(f'"{weapon}" is no row of weapons', 'weapon'))
     if not content.rooms.knows(room, lambda: row.refuse(f'"{room}" is no room', 'room')):
         room = None
-    text = (f'{cxx_text(name or "")},\n     {cxx_text(intro or "")},\n     {cxx_text(death or "")},\n'
+    text = (f'{cxx_text(name)},\n     {cxx_text(intro)},\n     {cxx_text(death)},\n'
             f'     {", ".join(str(n) for n in numbers)}, &roster::{weapon}')
     return text, room
 

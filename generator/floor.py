@@ -41,7 +41,7 @@ def read_plan(content):
                                         'a plan is drawn so that a byte is a column')
             text = None
         content.plan.append(text)
-    content.tables['plan.inc'] = ''.join(f'    {cxx_text(text or "")},\n' for text in content.plan)
+    content.tables['plan.inc'] = ''.join(f'    {cxx_text(text)},\n' for text in content.plan)
 
 
 def check_handle(content, row, id):
@@ -56,8 +56,9 @@ def check_handle(content, row, id):
 
 
 def read_marker(content, row, id):
-    """The marker's plan line and the marker line as drawn: (0, '') for a room
-    without a picture, None where the marker is refused."""
+    """The marker's plan line, the marker line as drawn and its column:
+    (0, '', None) for a room without a picture, None where the marker is
+    refused."""
     if not row.has('marker'):
         row.refuse(f'"{id}" has no marker; a room without a picture says "marker": null', 'id')
         return None
@@ -185,7 +186,7 @@ def read_rooms(content):
         content.ways[id] = ways
         line, text, _ = marker or (0, '', None)
         handles.append(f'Room* {id} = nullptr;\n')
-        lines.append(f'    {{&World::{id}, {cxx_text(name or "")},\n     {cxx_text(description or "")},\n'
+        lines.append(f'    {{&World::{id}, {cxx_text(name)},\n     {cxx_text(description)},\n'
                     f'     {line}, {cxx_text(text)}, {cxx_flag(locked)}}},\n')
     if not rooms.rows and rooms.complete:
         faults.refuse(content.top.key_lines['rooms'], 'rooms: the floor has no room')

@@ -34,9 +34,9 @@ def read_items(content):
         if use and use not in offered:
             content.no_routine(row, 'use', use, f'"{use}" of "{id}"', offered)
         lines.append(f'inline const ItemRow {id} = {{\n'
-                     f'    {cxx_text(name or "")}, {cxx_text(keyword or "")},\n'
-                     f'    {cxx_text(description or "")},\n'
-                     f'    {cxx_text(floor_text or "")}, ItemKind::{kind}, {use or "nullptr"}, '
+                     f'    {cxx_text(name)}, {cxx_text(keyword)},\n'
+                     f'    {cxx_text(description)},\n'
+                     f'    {cxx_text(floor_text)}, ItemKind::{kind}, {use or "nullptr"}, '
                      f'{"&roster::" + weapon if weapon else "nullptr"},\n'
                      '};\n')
     content.tables['items.inc'] = ''.join(lines)

@@ -12,6 +12,7 @@ What comes back is plain JSON values: str, int, float, bool, None, and the
 two containers below, which also know their lines.
 """
 
+import bisect
 import json.decoder
 import json.scanner
 
@@ -77,15 +78,7 @@ class Reader:
 
     def line(self, offset=None):
         offset = self.at if offset is None else offset
-        # Bisect by hand: the list is sorted.
-        low, high = 0, len(self.line_ends)
-        while low < high:
-            middle = (low + high) // 2
-            if self.line_ends[middle] < offset:
-                low = middle + 1
-            else:
-                high = middle
-        return low + 1
+        return bisect.bisect_left(self.line_ends, offset) + 1
 
     def fault(self, why, offset=None):
         return JsonFault(self.line(offset), why)

@@ -8,8 +8,8 @@ BANNER = '// Made by generator/generate_content.py from content/prison.json: cha
 
 
 def cxx_text(text):
-    """A text of the game as a C++ literal."""
-    text = text.replace('\\', '\\\\').replace('"', '\\"').replace('\n', '\\n').replace('\t', '\\t')
+    """A text of the game as a C++ literal; none is the empty text."""
+    text = (text or '').replace('\\', '\\\\').replace('"', '\\"').replace('\n', '\\n').replace('\t', '\\t')
     return f'u"{text}"'
 
 
@@ -18,10 +18,8 @@ def cxx_flag(value):
 
 
 def write_tables(folder, tables):
-    """Writes each table {name: body} whose file does not hold it already;
-    returns the names of those written."""
+    """Writes each table {name: body} whose file does not hold it already."""
     os.makedirs(folder, exist_ok=True)
-    written = []
     for name, body in tables.items():
         path = os.path.join(folder, name)
         data = (BANNER + body).encode('utf-8')
@@ -35,5 +33,3 @@ def write_tables(folder, tables):
         with open(path + '.new', 'wb') as file:
             file.write(data)
         os.replace(path + '.new', path)
-        written.append(name)
-    return written

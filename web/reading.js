@@ -48,5 +48,5 @@ window.TyurmaReading = (function () {
     listeners.push(listener);
   }
 
-  return { on: () => on, listen, button };
+  return { on: () => on, listen };
 })();

@@ -21,7 +21,12 @@
 # lie in cases/ beside it), and game_cases_content to name another content
 # file than content/prison.json. A game's expected output must exist, unless
 # game_cases_recording is set (the re-record script, which writes it).
+# The scripts that include it (cmake -P) take the list as -DLIST=...
+# (and the content as -DCONTENT=..., which content_text.cmake reads).
 
+if(CMAKE_SCRIPT_MODE_FILE AND DEFINED LIST)
+  get_filename_component(game_cases_list "${LIST}" ABSOLUTE)
+endif()
 if(NOT DEFINED game_cases_list)
   set(game_cases_list "${CMAKE_CURRENT_LIST_DIR}/cases.txt")
 endif()

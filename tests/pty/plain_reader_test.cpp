@@ -6,7 +6,6 @@
 
 #include <signal.h>
 
-#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -137,22 +136,7 @@ TEST(PlainReader, SignalsLeaveTheTerminalSane)
         {SIGINT, "\x03"}, {SIGQUIT, "\x1c"}, {SIGTERM, nullptr}, {SIGHUP, nullptr},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(strsignal(c.sig)) + (c.key != nullptr ? " typed" : " sent"));
-        Probe probe(Start{}, "dumb");
-        ASSERT_TRUE(probe.program().started());
-        ASSERT_TRUE(atPrompt(probe));
-        probe.program().type("иди");
-        ASSERT_TRUE(probe.program().waitForText("иди", probe.seen()));
-        if (c.key != nullptr) {
-            probe.program().type(c.key);
-        } else {
-            ASSERT_EQ(kill(probe.program().pid(), c.sig), 0);
-        }
-        const std::optional<int> status = probe.program().waitForExit();
-        ASSERT_TRUE(status) << "the program did not end";
-        ASSERT_TRUE(WIFSIGNALED(*status)) << "status " << *status;
-        EXPECT_EQ(WTERMSIG(*status), c.sig);
-        EXPECT_TRUE(isLineMode(probe.program().localModes())) << "echo and line mode were not restored";
+        expectSignalLeavesTheTerminalSane(c.sig, c.key, "dumb", true);
     }
 }
 

@@ -4,10 +4,16 @@
 // them, and where in the probe's output a test has got to. The probe runs
 // under the C locale throughout: the terminal still speaks UTF-8 to it.
 
+#include <signal.h>
+#include <sys/wait.h>
+
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include <gtest/gtest.h>
 
 #include "pty_program.h"
 
@@ -198,6 +204,29 @@ inline void expectReadingGoesOn(Probe& probe, Point point)
         program.type("отри\r");
         EXPECT_EQ(probe.received(), TYURMA_LINE_EDITING_BUILT ? "осмотри" : "отри") << program.output();
     }
+}
+
+// A signal that ends the probe while it reads a line, typed (`key`) or
+// sent from outside (`key` null): the probe ends by that signal and leaves
+// a terminal that echoes lines again. `editor` as for `atPrompt`.
+inline void expectSignalLeavesTheTerminalSane(int sig, const char* key, const char* term, bool editor)
+{
+    SCOPED_TRACE(std::string(strsignal(sig)) + (key != nullptr ? " typed" : " sent"));
+    Probe probe(Start{}, term);
+    ASSERT_TRUE(probe.program().started());
+    ASSERT_TRUE(probe.atPrompt(editor));
+    probe.program().type("иди");
+    ASSERT_TRUE(probe.program().waitForText("иди", probe.seen()));
+    if (key != nullptr) {
+        probe.program().type(key);
+    } else {
+        ASSERT_EQ(kill(probe.program().pid(), sig), 0);
+    }
+    const std::optional<int> status = probe.program().waitForExit();
+    ASSERT_TRUE(status) << "the program did not end";
+    ASSERT_TRUE(WIFSIGNALED(*status)) << "status " << *status;
+    EXPECT_EQ(WTERMSIG(*status), sig);
+    EXPECT_TRUE(isLineMode(probe.program().localModes())) << "echo and line mode were not restored";
 }
 
 }  // namespace pty
